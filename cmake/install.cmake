@@ -1,0 +1,28 @@
+# Installs the registry so that other programs use it through
+# find_package(glExtension) or pkg-config's glextension module.
+include(CMakePackageConfigHelpers)
+
+install(TARGETS glextension EXPORT glExtensionTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+set(glExtensionCMakeDir ${CMAKE_INSTALL_LIBDIR}/cmake/glExtension)
+install(EXPORT glExtensionTargets NAMESPACE glExtension:: DESTINATION ${glExtensionCMakeDir})
+configure_package_config_file(cmake/glExtensionConfig.cmake.in
+                              ${CMAKE_CURRENT_BINARY_DIR}/glExtensionConfig.cmake
+                              INSTALL_DESTINATION ${glExtensionCMakeDir})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/glExtensionConfigVersion.cmake
+                                 COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/glExtensionConfig.cmake
+              ${CMAKE_CURRENT_BINARY_DIR}/glExtensionConfigVersion.cmake
+        DESTINATION ${glExtensionCMakeDir})
+
+if(WIN32)
+  set(glExtensionPkgRequires "")
+  set(glExtensionPkgLibs "-lopengl32")
+else()
+  set(glExtensionPkgRequires "opengl glx egl")
+  set(glExtensionPkgLibs "")
+endif()
+configure_file(cmake/glextension.pc.in ${CMAKE_CURRENT_BINARY_DIR}/glextension.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/glextension.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

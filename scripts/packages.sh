@@ -1,0 +1,41 @@
+# Sourced by the top-level scripts: the Debian packages each job needs, and
+# ensure_packages, which installs those that are missing (as root, or through sudo).
+
+RUN_PACKAGES="cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libegl-dev
+  libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth xdotool imagemagick"
+
+TEST_PACKAGES="$RUN_PACKAGES googletest libgtest-dev libgmock-dev libx11-dev libxtst-dev
+  apitrace valgrind clang libclang-rt-14-dev mingw-w64 wine wine64 x11-utils"
+
+BENCH_PACKAGES="$RUN_PACKAGES libbenchmark-dev libglew-dev libepoxy-dev libxtst-dev time"
+
+ensure_packages() {
+  local missing=()
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}" >&2
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -q || { echo "apt-get update failed" >&2; return 1; }
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" ||
+    { echo "apt-get install failed: ${missing[*]}" >&2; return 1; }
+}
+
+# Starts a private Xvfb on a free display number; sets DISPLAY and XVFB_PID.
+start_xvfb() {
+  local fdfile
+  fdfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s "$fdfile" ] && break
+    sleep 0.05
+  done
+  [ -s "$fdfile" ] || { echo "Xvfb did not start" >&2; rm -f "$fdfile"; return 1; }
+  DISPLAY=":$(head -n1 "$fdfile")"
+  export DISPLAY
+  rm -f "$fdfile"
+}

@@ -1,0 +1,35 @@
+// GLX: lookups through glXGetProcAddressARB, and the display's and screen's
+// extension names of the current context.
+#include "windowSystem.h"
+
+#include <GL/glx.h>
+
+namespace {
+
+class glxBinding final : public windowSystem {
+public:
+    procAddress getProcAddress(const char* name) const override
+    {
+        return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name));
+    }
+
+    const char* extensionString(PFNWGLGETEXTENSIONSSTRINGARBPROC) const override
+    {
+        Display* display = glXGetCurrentDisplay();
+        GLXContext context = glXGetCurrentContext();
+        if (!display || !context)
+            return nullptr;
+        int screen = 0;
+        if (glXQueryContext(display, context, GLX_SCREEN, &screen) != Success)
+            screen = DefaultScreen(display);
+        return glXQueryExtensionsString(display, screen);
+    }
+};
+
+} // namespace
+
+const windowSystem* currentGLXBinding()
+{
+    static const glxBinding binding;
+    return glXGetCurrentContext() ? &binding : nullptr;
+}

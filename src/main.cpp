@@ -292,14 +292,17 @@ void setCamera(float posX, float posY, float posZ, float targetX, float targetY,
     gluLookAt(posX, posY, posZ, targetX, targetY, targetZ, 0, 1, 0);
 }
 
-void drawString(const char* str, int x, int y, const float color[4], void* font)
+// Bitmap text in the given colour, unlit and untextured; placeRaster sets the
+// raster position, after the colour, which the raster position takes up.
+template <typename rasterPlacement>
+void drawBitmapText(const char* str, const float color[4], void* font, rasterPlacement placeRaster)
 {
     glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
 
     glColor4fv(color);
-    glRasterPos2i(x, y);
+    placeRaster();
     // Passed as signed: a byte of 128 or above draws nothing.
     while (*str)
         glutBitmapCharacter(font, static_cast<signed char>(*str++));
@@ -309,20 +312,14 @@ void drawString(const char* str, int x, int y, const float color[4], void* font)
     glPopAttrib();
 }
 
+void drawString(const char* str, int x, int y, const float color[4], void* font)
+{
+    drawBitmapText(str, color, font, [=] { glRasterPos2i(x, y); });
+}
+
 void drawString3D(const char* str, const float pos[3], const float color[4], void* font)
 {
-    glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-
-    glColor4fv(color);
-    glRasterPos3fv(pos);
-    while (*str)
-        glutBitmapCharacter(font, static_cast<signed char>(*str++));
-
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_LIGHTING);
-    glPopAttrib();
+    drawBitmapText(str, color, font, [=] { glRasterPos3fv(pos); });
 }
 
 void showInfo()

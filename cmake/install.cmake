@@ -24,5 +24,13 @@ else()
   set(glExtensionPkgRequires "opengl glx egl")
   set(glExtensionPkgLibs "")
 endif()
+# The module finds its prefix from where it lies, so that an install with
+# `cmake --install --prefix` (or a moved tree) still points at its own files.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(glExtensionPkgPrefix "${CMAKE_INSTALL_PREFIX}")
+else()
+  file(RELATIVE_PATH glExtensionPkgPrefix "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
+  string(REGEX REPLACE "/$" "" glExtensionPkgPrefix "\${pcfiledir}/${glExtensionPkgPrefix}")
+endif()
 configure_file(cmake/glextension.pc.in ${CMAKE_CURRENT_BINARY_DIR}/glextension.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/glextension.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,140 @@
+// Test support for the registry: a binding whose strings and entry points the test
+// chooses and which records what it was asked, registries built over any binding,
+// and a walk over the table of known entry points.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "glExtension.h"
+#include "windowSystem.h"
+
+struct glExtensionTestAccess {
+    static void destroy(glExtension* registry) { delete registry; }
+    struct deleter {
+        void operator()(glExtension* registry) const { destroy(registry); }
+    };
+    using registry = std::unique_ptr<glExtension, deleter>;
+
+    static registry make(const windowSystem& binding) { return registry(new glExtension(binding)); }
+    static void getExtensionStrings(glExtension& registry) { registry.getExtensionStrings(); }
+    static void getFunctionPointers(glExtension& registry) { registry.getFunctionPointers(); }
+    static const std::vector<std::string>& names(const glExtension& registry) { return registry.extensions; }
+};
+
+// One entry point of the table: its extension, its name and a reader of its pointer.
+struct tableEntry {
+    std::string extension;
+    std::string name;
+    windowSystem::procAddress (*pointer)();
+};
+
+inline const std::vector<tableEntry>& tableEntries()
+{
+#define REGISTRY_TEST_ENTRY(extension, name, type)                                                           \
+    {#extension, #name, [] { return reinterpret_cast<windowSystem::procAddress>(p##name); }},
+    static const std::vector<tableEntry> entries = {GLEXTENSION_TABLE(REGISTRY_TEST_ENTRY)};
+#undef REGISTRY_TEST_ENTRY
+    return entries;
+}
+
+// The table's extension names in table order.
+inline std::vector<std::string> tableExtensions()
+{
+    std::vector<std::string> names;
+    for (const tableEntry& entry : tableEntries())
+        if (names.empty() || names.back() != entry.extension)
+            names.push_back(entry.extension);
+    return names;
+}
+
+// The entry-point names of one extension's row, in table order.
+inline std::vector<std::string> rowNames(const std::string& extension)
+{
+    std::vector<std::string> names;
+    for (const tableEntry& entry : tableEntries())
+        if (entry.extension == extension)
+            names.push_back(entry.name);
+    return names;
+}
+
+// The registry never resets its program-wide pointers; tests do, between cases.
+inline void resetEntryPoints()
+{
+#define REGISTRY_TEST_RESET(extension, name, type) p##name = nullptr;
+    GLEXTENSION_TABLE(REGISTRY_TEST_RESET)
+#undef REGISTRY_TEST_RESET
+    pwglGetExtensionsStringARB = nullptr;
+}
+
+// Sets every pointer to a non-null value that no lookup answers, so that a test
+// can tell "stored null" from "left alone".
+inline void poisonEntryPoints()
+{
+    const auto poison = reinterpret_cast<windowSystem::procAddress>(std::uintptr_t{0xdead0});
+#define REGISTRY_TEST_POISON(extension, name, type) p##name = reinterpret_cast<type>(poison);
+    GLEXTENSION_TABLE(REGISTRY_TEST_POISON)
+#undef REGISTRY_TEST_POISON
+    pwglGetExtensionsStringARB = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(poison);
+}
+
+class fakeBinding final : public windowSystem {
+public:
+    // A distinct, never-called address for each name the fake knows.
+    static procAddress addressOf(std::size_t index)
+    {
+        return reinterpret_cast<procAddress>(std::uintptr_t{0x10000} + 16 * index);
+    }
+
+    // A fake that knows wglGetExtensionsStringARB and every entry point of the table.
+    static fakeBinding withAllEntryPoints(std::optional<std::string> glNames,
+                                          std::optional<std::string> bindingNames = std::nullopt)
+    {
+        fakeBinding fake;
+        fake.glNames = std::move(glNames);
+        fake.bindingNames = std::move(bindingNames);
+        std::size_t index = 0;
+        fake.entryPoints["wglGetExtensionsStringARB"] = addressOf(index++);
+        for (const tableEntry& entry : tableEntries())
+            fake.entryPoints[entry.name] = addressOf(index++);
+        return fake;
+    }
+
+    procAddress addressFor(const std::string& name) const
+    {
+        const auto found = entryPoints.find(name);
+        return found == entryPoints.end() ? nullptr : found->second;
+    }
+
+    const char* glExtensionString() const override
+    {
+        ++glStringCalls;
+        return glNames ? glNames->c_str() : nullptr;
+    }
+
+    procAddress getProcAddress(const char* name) const override
+    {
+        lookups.emplace_back(name);
+        return addressFor(name);
+    }
+
+    const char* extensionString(PFNWGLGETEXTENSIONSSTRINGARBPROC getExtensionsStringARB) const override
+    {
+        ++bindingStringCalls;
+        receivedGetter = getExtensionsStringARB;
+        return bindingNames ? bindingNames->c_str() : nullptr;
+    }
+
+    std::optional<std::string> glNames;
+    std::optional<std::string> bindingNames;
+    std::map<std::string, procAddress> entryPoints;
+
+    mutable int glStringCalls = 0;
+    mutable int bindingStringCalls = 0;
+    mutable std::vector<std::string> lookups;
+    mutable PFNWGLGETEXTENSIONSSTRINGARBPROC receivedGetter = nullptr;
+};

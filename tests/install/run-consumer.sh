@@ -3,6 +3,8 @@
 # (an installed package must not depend on where it was first put), builds the
 # consumer program against it and runs it.
 #   run-consumer.sh cmake|pkg-config BUILD_DIR WORK_DIR
+# CONSUMER_FLAGS holds the compiler flags the library was built with that its
+# users must share (the sanitizers').
 set -euo pipefail
 mode=$1
 build=$2
@@ -31,7 +33,8 @@ done
 case "$mode" in
 cmake)
     cmake -S "$consumer" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$prefix" \
-        -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON | tee "$work/configure.log"
+        -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON -DCMAKE_CXX_FLAGS="${CONSUMER_FLAGS:-}" \
+        -DCMAKE_EXE_LINKER_FLAGS="${CONSUMER_FLAGS:-}" | tee "$work/configure.log"
     grep -q "glExtension from $prefix/" "$work/configure.log" || fail "find_package did not take the installed package"
     cmake --build "$work/consumer"
     program="$work/consumer/consumer"
@@ -47,7 +50,7 @@ pkg-config)
     mkdir -p "$work/consumer"
     program="$work/consumer/consumer"
     # shellcheck disable=SC2086 # the flags are words
-    g++ -std=c++17 -Wall -Wextra -Wpedantic -Werror "$consumer/main.cpp" -o "$program" $flags
+    g++ -std=c++17 -Wall -Wextra -Wpedantic -Werror ${CONSUMER_FLAGS:-} "$consumer/main.cpp" -o "$program" $flags
     ;;
 *)
     fail "unknown mode $mode"

@@ -61,6 +61,7 @@ int main()
                 buffer, size);
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display, context);
-    eglTerminate(display);
+    // The display stays initialised: terminating it unloads Mesa's driver, whose
+    // own leftovers a leak checker would then blame on an unknown module.
     return 0;
 }

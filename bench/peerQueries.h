@@ -1,0 +1,10 @@
+// GLEW and libepoxy behind plain functions: their headers cannot share a unit
+// with each other or with <GL/gl.h>.
+#pragma once
+
+// glewInit on the current context; true when it answered GLEW_OK.
+bool glewInitOnce();
+// glewIsSupported; glewInitOnce must have run on this context.
+bool glewHasExtension(const char* name);
+// epoxy_has_gl_extension on the current context.
+bool epoxyHasExtension(const char* name);

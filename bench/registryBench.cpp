@@ -1,0 +1,232 @@
+// The registry on a real GLX context: building it against glewInit and against the
+// bare driver lookups it cannot avoid, and one query against GLEW, freeglut and
+// libepoxy on the driver's own list.
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "peerQueries.h"
+#include "registryAccess.h"
+#include "windowSystem.h"
+
+namespace {
+
+struct knownEntry {
+    const char* extension;
+    const char* name;
+};
+#define BENCH_KNOWN_ENTRY(extension, name, type) {#extension, #name},
+const knownEntry knownEntries[] = {GLEXTENSION_TABLE(BENCH_KNOWN_ENTRY)};
+#undef BENCH_KNOWN_ENTRY
+
+std::vector<std::string> splitNames(const char* str)
+{
+    std::vector<std::string> names;
+    std::istringstream in(str ? str : "");
+    for (std::string name; in >> name;)
+        names.push_back(name);
+    return names;
+}
+
+// The entry points the registry looks up on this context: for every listed name,
+// in sorted order, the entry points of the known row it equals.
+std::vector<std::string> lookupsOfListedRows(const windowSystem& binding)
+{
+    std::vector<std::string> names = splitNames(binding.glExtensionString());
+    auto getExtensions = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("wglGetExtensionsStringARB")));
+    for (std::string& name : splitNames(binding.extensionString(getExtensions)))
+        names.push_back(std::move(name));
+    std::sort(names.begin(), names.end());
+
+    std::vector<std::string> lookups;
+    for (const std::string& listed : names)
+        for (const knownEntry& entry : knownEntries)
+            if (listed == entry.extension)
+                lookups.emplace_back(entry.name);
+    return lookups;
+}
+
+void buildRegistry(benchmark::State& state)
+{
+    const windowSystem& binding = windowSystem::current();
+    for (auto _ : state)
+        glExtensionTestAccess::buildOnce(binding);
+}
+BENCHMARK(buildRegistry);
+
+void glewInitCall(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (!glewInitOnce()) {
+            state.SkipWithError("glewInit failed");
+            break;
+        }
+}
+BENCHMARK(glewInitCall);
+
+// What building cannot do without: the two extension strings, the lookup of
+// wglGetExtensionsStringARB and one lookup per entry point of every listed known row.
+void driverLookupsAlone(benchmark::State& state)
+{
+    const windowSystem& binding = windowSystem::current();
+    const std::vector<std::string> names = lookupsOfListedRows(binding);
+    std::vector<const GLubyte*> lookups;
+    for (const std::string& name : names)
+        lookups.push_back(reinterpret_cast<const GLubyte*>(name.c_str()));
+    state.counters["lookups"] = static_cast<double>(lookups.size() + 1);
+
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(glGetString(GL_EXTENSIONS));
+        auto getExtensions = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(
+            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("wglGetExtensionsStringARB")));
+        benchmark::DoNotOptimize(binding.extensionString(getExtensions));
+        for (const GLubyte* name : lookups)
+            benchmark::DoNotOptimize(glXGetProcAddressARB(name));
+    }
+}
+BENCHMARK(driverLookupsAlone);
+
+const char* const queryNames[] = {"GL_ARB_vertex_buffer_object", "GL_XYZ_not_there",
+                                  "gl_arb_vertex_buffer_object"};
+const char* const queryLabels[] = {"hit", "miss", "lowerCaseHit"};
+
+template <typename query> void runQuery(benchmark::State& state, query ask)
+{
+    const char* name = queryNames[state.range(0)];
+    bool answer = false;
+    for (auto _ : state) {
+        answer = ask(name);
+        benchmark::DoNotOptimize(answer);
+    }
+    state.SetLabel(std::string(queryLabels[state.range(0)]) + (answer ? " -> yes" : " -> no"));
+}
+
+void registryIsSupported(benchmark::State& state)
+{
+    const glExtension& registry = glExtension::getInstance();
+    const std::string name = queryNames[state.range(0)]; // the caller's string, made once
+    runQuery(state, [&](const char*) { return registry.isSupported(name); });
+}
+BENCHMARK(registryIsSupported)->DenseRange(0, 2);
+
+// As the viewer asks: a literal, so each call makes its std::string first.
+void registryIsSupportedFromLiteral(benchmark::State& state)
+{
+    const glExtension& registry = glExtension::getInstance();
+    runQuery(state, [&](const char* name) { return registry.isSupported(name); });
+}
+BENCHMARK(registryIsSupportedFromLiteral)->DenseRange(0, 2);
+
+void glewIsSupportedCall(benchmark::State& state)
+{
+    if (!glewInitOnce()) {
+        state.SkipWithError("glewInit failed");
+        return;
+    }
+    runQuery(state, glewHasExtension);
+}
+BENCHMARK(glewIsSupportedCall)->DenseRange(0, 2);
+
+void glutExtensionSupportedCall(benchmark::State& state)
+{
+    runQuery(state, [](const char* name) { return glutExtensionSupported(name) != 0; });
+}
+BENCHMARK(glutExtensionSupportedCall)->DenseRange(0, 2);
+
+void epoxyHasGlExtensionCall(benchmark::State& state)
+{
+    runQuery(state, epoxyHasExtension);
+}
+BENCHMARK(epoxyHasGlExtensionCall)->DenseRange(0, 2);
+
+// The console table as usual, and the median (or only) time of each benchmark
+// kept for the goal lines printed at the end.
+class goalReporter : public benchmark::ConsoleReporter {
+public:
+    // A reporter of one's own gets no colour flag: colour only on a terminal.
+    goalReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.str();
+            if (run.aggregate_name == "median" || (run.run_type == Run::RT_Iteration && !medians.count(name)))
+                times[name] = run.GetAdjustedRealTime();
+            if (run.aggregate_name == "median")
+                medians.insert(name);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Prints "what: a / b = ratio (goal <= limit): met|missed"; false when missed or not run.
+    bool check(const std::string& what, const std::string& a, const std::string& b, double limit) const
+    {
+        const auto x = times.find(a), y = times.find(b);
+        if (x == times.end() || y == times.end() || y->second <= 0) {
+            std::printf("%-44s not run\n", what.c_str());
+            return false;
+        }
+        const double ratio = x->second / y->second;
+        std::printf("%-44s %10.1f / %10.1f ns = %6.3f (goal <= %.1f): %s\n", what.c_str(), x->second,
+                    y->second, ratio, limit, ratio <= limit ? "met" : "MISSED");
+        return ratio <= limit;
+    }
+
+private:
+    std::map<std::string, double> times;
+    std::set<std::string> medians;
+};
+
+void checkGoals(const goalReporter& reporter)
+{
+    std::printf("\nGoals (median real time):\n");
+    reporter.check("build vs glewInit", "buildRegistry", "glewInitCall", 0.1);
+    reporter.check("build vs driver lookups alone", "buildRegistry", "driverLookupsAlone", 1.2);
+    const char* const queries[][2] = {{"0", "hit"}, {"1", "miss"}};
+    for (const auto& query : queries)
+        for (const char* registry : {"registryIsSupported", "registryIsSupportedFromLiteral"})
+            reporter.check(std::string(registry) + " " + query[1] + " vs glut",
+                           std::string(registry) + "/" + query[0],
+                           std::string("glutExtensionSupportedCall/") + query[0], 0.5);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
+    glutInitWindowSize(800, 600);
+    glutCreateWindow("registryBench");
+    if (!glXGetCurrentContext()) {
+        std::fprintf(stderr, "no GLX context is current\n");
+        return 1;
+    }
+    const char* names = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const windowSystem& binding = windowSystem::current();
+    std::printf("GL_RENDERER: %s\nGL_VERSION: %s\nGL extension string: %zu bytes, %zu names; "
+                "registry list: %zu names; entry-point lookups: %zu\n",
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                reinterpret_cast<const char*>(glGetString(GL_VERSION)), names ? std::strlen(names) : 0,
+                splitNames(names).size(), glExtension::getInstance().getExtensions().size(),
+                lookupsOfListedRows(binding).size());
+    goalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    checkGoals(reporter);
+    benchmark::Shutdown();
+    return 0;
+}

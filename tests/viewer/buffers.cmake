@@ -1,0 +1,32 @@
+# Buffer-object tests: the viewer as a process on a private Xvfb (pixels, stdout,
+# exit status and apitrace traces), two LD_PRELOAD libraries that make the real
+# driver look poorer, and createVBO and the release called in-process.
+include(GoogleTest)
+
+find_program(APITRACE_EXECUTABLE apitrace REQUIRED)
+
+foreach(preload hideVboExtension hideEntryPoint)
+  add_library(${preload} MODULE preload/${preload}.cpp)
+  target_link_libraries(${preload} PRIVATE OpenGL::OpenGL OpenGL::GLX ${CMAKE_DL_LIBS})
+  cubeview_warnings(${preload})
+endforeach()
+
+add_executable(buffersTest buffersTest.cpp)
+target_link_libraries(buffersTest PRIVATE testSupport GTest::gtest_main)
+target_compile_definitions(buffersTest PRIVATE
+  CUBEVIEW_PATH="$<TARGET_FILE:cubeview>"
+  HIDE_VBO_EXTENSION_PATH="$<TARGET_FILE:hideVboExtension>"
+  HIDE_ENTRY_POINT_PATH="$<TARGET_FILE:hideEntryPoint>"
+  APITRACE_PATH="${APITRACE_EXECUTABLE}")
+add_dependencies(buffersTest cubeview hideVboExtension hideEntryPoint)
+cubeview_warnings(buffersTest)
+gtest_discover_tests(buffersTest PROPERTIES TIMEOUT 120)
+
+# createVBO and clearSharedMem live in the viewer's own source file, beside main;
+# renaming main lets the file be linked into a test program that has its own.
+add_executable(buffersHelpersTest buffersHelpersTest.cpp ${PROJECT_SOURCE_DIR}/src/main.cpp)
+target_compile_definitions(buffersHelpersTest PRIVATE main=cubeviewMain)
+target_link_libraries(buffersHelpersTest PRIVATE glExtension::glExtension GLUT::GLUT OpenGL::GLU testSupport
+                                                 GTest::gtest_main)
+cubeview_warnings(buffersHelpersTest)
+gtest_discover_tests(buffersHelpersTest PROPERTIES TIMEOUT 60)

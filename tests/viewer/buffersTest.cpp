@@ -1,0 +1,718 @@
+// Buffer objects in the running viewer, on a private Xvfb with the real Mesa
+// driver: what it prints, what it draws on either path, and the GL calls it makes,
+// as apitrace records them. Two preload libraries make the driver look poorer: one
+// hides the extension's name, one hides a single entry point.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "process.h"
+#include "xclient.h"
+#include "xvfb.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string supportLine = "Video card supports GL_ARB_vertex_buffer_object.\n";
+const std::string warningLine = "[WARNING] Video card does NOT support GL_ARB_vertex_buffer_object.\n";
+
+// The cube as the viewer's documentation gives it: positions, normals, colours
+// (r, g, b) = (z, y, x) + 0.5, and two triangles per face.
+// clang-format off
+const GLfloat meshVertices[72] = {
+     .5f, .5f, .5f,  -.5f, .5f, .5f,  -.5f,-.5f, .5f,   .5f,-.5f, .5f,
+     .5f, .5f, .5f,   .5f,-.5f, .5f,   .5f,-.5f,-.5f,   .5f, .5f,-.5f,
+     .5f, .5f, .5f,   .5f, .5f,-.5f,  -.5f, .5f,-.5f,  -.5f, .5f, .5f,
+    -.5f, .5f, .5f,  -.5f, .5f,-.5f,  -.5f,-.5f,-.5f,  -.5f,-.5f, .5f,
+    -.5f,-.5f,-.5f,   .5f,-.5f,-.5f,   .5f,-.5f, .5f,  -.5f,-.5f, .5f,
+     .5f,-.5f,-.5f,  -.5f,-.5f,-.5f,  -.5f, .5f,-.5f,   .5f, .5f,-.5f,
+};
+const GLfloat meshNormals[72] = {
+     0, 0, 1,   0, 0, 1,   0, 0, 1,   0, 0, 1,
+     1, 0, 0,   1, 0, 0,   1, 0, 0,   1, 0, 0,
+     0, 1, 0,   0, 1, 0,   0, 1, 0,   0, 1, 0,
+    -1, 0, 0,  -1, 0, 0,  -1, 0, 0,  -1, 0, 0,
+     0,-1, 0,   0,-1, 0,   0,-1, 0,   0,-1, 0,
+     0, 0,-1,   0, 0,-1,   0, 0,-1,   0, 0,-1,
+};
+const GLfloat meshColors[72] = {
+    1, 1, 1,   1, 1, 0,   1, 0, 0,   1, 0, 1,
+    1, 1, 1,   1, 0, 1,   0, 0, 1,   0, 1, 1,
+    1, 1, 1,   0, 1, 1,   0, 1, 0,   1, 1, 0,
+    1, 1, 0,   0, 1, 0,   0, 0, 0,   1, 0, 0,
+    0, 0, 0,   0, 0, 1,   1, 0, 1,   1, 0, 0,
+    0, 0, 1,   0, 0, 0,   0, 1, 0,   0, 1, 1,
+};
+const GLuint meshIndices[36] = {
+     0, 1, 2,   2, 3, 0,    4, 5, 6,   6, 7, 4,    8, 9,10,  10,11, 8,
+    12,13,14,  14,15,12,   16,17,18,  18,19,16,   20,21,22,  22,23,20,
+};
+// clang-format on
+
+std::string bytesOf(const void* data, std::size_t size)
+{
+    return std::string(static_cast<const char*>(data), size);
+}
+
+// ---------------------------------------------------------------------------
+// Pixels
+
+bool isBlack(const rgb& p)
+{
+    return p.r == 0 && p.g == 0 && p.b == 0;
+}
+
+bool isWhite(const rgb& p)
+{
+    return p.r == 255 && p.g == 255 && p.b == 255;
+}
+
+// The overlay's first line sits at the top left: raster row 13 below the top,
+// 8x13 glyphs from x = 1. This box holds it and none of the second line.
+const int firstLineWidth = 72, firstLineHeight = 15;
+
+// "on" or "off" as the first line reads, told apart by its width ("VBO: on" is
+// 7 glyphs of 8 pixels, "VBO: off" 8); "" when the box holds anything but white
+// text on black, or text of another width.
+std::string firstLineState(const xImage& image)
+{
+    if (image.width < firstLineWidth || image.height < firstLineHeight)
+        return "";
+    int left = image.width, right = -1;
+    for (int y = 0; y < firstLineHeight; ++y)
+        for (int x = 0; x < firstLineWidth; ++x) {
+            const rgb p = image.at(x, y);
+            if (isWhite(p)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            } else if (!isBlack(p)) {
+                return "";
+            }
+        }
+    if (left > 2)
+        return "";
+    if (right >= 1 + 6 * 8 && right < 1 + 7 * 8)
+        return "on";
+    if (right >= 1 + 7 * 8 && right < 1 + 8 * 8)
+        return "off";
+    return "";
+}
+
+bool cubeShown(const xImage& image)
+{
+    return image.width > 0 && !isBlack(image.at(image.width / 2, image.height / 2));
+}
+
+std::function<bool(const xImage&)> cubeWithFirstLine(const std::string& state)
+{
+    return [state](const xImage& image) { return cubeShown(image) && firstLineState(image) == state; };
+}
+
+// Pixels that differ between the two images outside the overlay's first line.
+int differencesOutsideFirstLine(const xImage& a, const xImage& b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return -1;
+    int count = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            if (x < firstLineWidth && y < firstLineHeight)
+                continue;
+            const rgb p = a.at(x, y), q = b.at(x, y);
+            count += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+    return count;
+}
+
+int distinctColours(const xImage& image)
+{
+    std::set<int> colours;
+    for (const rgb& p : image.pixels)
+        colours.insert((p.r << 16) | (p.g << 8) | p.b);
+    return static_cast<int>(colours.size());
+}
+
+// ---------------------------------------------------------------------------
+// Traces
+
+struct glCall {
+    long number = 0;
+    std::string name;
+    std::string args; // as apitrace prints them between the parentheses
+    std::string result;
+    bool fake = false; // made up by apitrace to record state, not called by the program
+
+    std::string text() const { return name + "(" + args + ")"; }
+    bool isGL() const { return name.rfind("gl", 0) == 0 && name.rfind("glX", 0) != 0; }
+
+    // The value printed for the argument called argName, or "".
+    std::string arg(const std::string& argName) const
+    {
+        int depth = 0;
+        bool quoted = false;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= args.size(); ++i) {
+            const char c = i < args.size() ? args[i] : ',';
+            if (quoted) {
+                if (c == '\\')
+                    ++i;
+                else if (c == '"')
+                    quoted = false;
+            } else if (c == '"') {
+                quoted = true;
+            } else if (c == '{' || c == '(') {
+                ++depth;
+            } else if (c == '}' || c == ')') {
+                --depth;
+            } else if (c == ',' && depth == 0) {
+                std::string item = args.substr(start, i - start);
+                item.erase(0, item.find_first_not_of(' '));
+                if (item.rfind(argName + " = ", 0) == 0)
+                    return item.substr(argName.size() + 3);
+                start = i + 1;
+            }
+        }
+        return "";
+    }
+};
+
+// One call a line: "N name(args)", then " = result" and a " // comment" if any.
+std::optional<glCall> parseCall(const std::string& line)
+{
+    glCall call;
+    std::size_t pos = 0;
+    while (pos < line.size() && std::isdigit(static_cast<unsigned char>(line[pos])))
+        ++pos;
+    if (pos == 0 || pos >= line.size() || line[pos] != ' ')
+        return std::nullopt;
+    call.number = std::stol(line.substr(0, pos));
+    const std::size_t open = line.find('(', pos);
+    if (open == std::string::npos)
+        return std::nullopt;
+    call.name = line.substr(pos + 1, open - pos - 1);
+    int depth = 0;
+    bool quoted = false;
+    std::size_t close = std::string::npos;
+    for (std::size_t i = open; i < line.size() && close == std::string::npos; ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                quoted = false;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')' && --depth == 0) {
+            close = i;
+        }
+    }
+    if (close == std::string::npos)
+        return std::nullopt;
+    call.args = line.substr(open + 1, close - open - 1);
+    std::string rest = line.substr(close + 1);
+    if (rest.rfind(" = ", 0) == 0) {
+        rest = rest.substr(3);
+        call.result = rest.substr(0, rest.find(" //"));
+    }
+    call.fake = rest.find("// fake") != std::string::npos;
+    return call;
+}
+
+class scratchDirectory {
+public:
+    scratchDirectory()
+    {
+        std::string pattern = std::string(P_tmpdir) + "/cubeview-buffers-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~scratchDirectory() { std::filesystem::remove_all(path); }
+    scratchDirectory(const scratchDirectory&) = delete;
+    scratchDirectory& operator=(const scratchDirectory&) = delete;
+
+    std::string path;
+};
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string shellQuoted(const std::string& word)
+{
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Runs "apitrace dump" in dir (where --blobs writes its files); its standard output.
+std::string apitraceDump(const std::string& dir, const std::string& options, const std::string& trace)
+{
+    childProcess dump({"sh", "-c",
+                       "cd " + shellQuoted(dir) + " && exec " + shellQuoted(APITRACE_PATH) +
+                           " dump --color=never --multiline=no " + options + " " + shellQuoted(trace)});
+    const std::optional<int> status = dump.wait(60s);
+    if (status != 0)
+        throw std::runtime_error("apitrace dump failed: " + dump.standardError());
+    return dump.standardOutput();
+}
+
+// Every call of the trace, the ones apitrace counts as verbose included.
+std::vector<glCall> readTrace(const std::string& dir, const std::string& trace)
+{
+    std::istringstream lines(apitraceDump(dir, "-v", trace));
+    std::vector<glCall> calls;
+    std::string line;
+    while (std::getline(lines, line))
+        if (auto call = parseCall(line))
+            calls.push_back(*call);
+    return calls;
+}
+
+// The data that these calls passed, as apitrace recorded it, by call number.
+std::map<long, std::string> readBlobs(const std::string& dir, const std::string& trace,
+                                      const std::vector<long>& numbers)
+{
+    std::string callSet;
+    for (long n : numbers)
+        callSet += (callSet.empty() ? "" : ",") + std::to_string(n);
+    apitraceDump(dir, "--blobs --calls=" + callSet, trace);
+    std::map<long, std::string> blobs;
+    for (long n : numbers) {
+        const std::string path = dir + "/blob_call" + std::to_string(n) + ".bin";
+        if (std::filesystem::exists(path))
+            blobs[n] = readFile(path);
+    }
+    return blobs;
+}
+
+std::vector<std::size_t> positionsOf(const std::vector<glCall>& calls, const std::string& name)
+{
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        if (calls[i].name == name)
+            found.push_back(i);
+    return found;
+}
+
+bool isBufferCall(const glCall& call)
+{
+    static const std::set<std::string> names = {
+        "glGenBuffers",       "glBindBuffer",      "glBufferData",           "glBufferSubData",
+        "glDeleteBuffers",    "glIsBuffer",        "glGetBufferParameteriv", "glMapBuffer",
+        "glUnmapBuffer",      "glGenBuffersARB",   "glBindBufferARB",        "glBufferDataARB",
+        "glBufferSubDataARB", "glDeleteBuffersARB"};
+    return names.count(call.name) > 0;
+}
+
+// The calls in [from, to) that are GL proper, not the binding's, as text.
+std::vector<std::string> glTexts(const std::vector<glCall>& calls, std::size_t from, std::size_t to)
+{
+    std::vector<std::string> texts;
+    for (std::size_t i = from; i < to && i < calls.size(); ++i)
+        if (calls[i].isGL())
+            texts.push_back(calls[i].text());
+    return texts;
+}
+
+// GL calls made while no live context was current, as "number name" lines.
+// glXMakeCurrent/glXMakeContextCurrent set the current context (NULL for none);
+// glXDestroyContext ends a context for good.
+std::vector<std::string> callsWithoutContext(const std::vector<glCall>& calls)
+{
+    std::string current = "NULL";
+    std::set<std::string> destroyed;
+    std::vector<std::string> bad;
+    for (const glCall& call : calls) {
+        if (call.name == "glXMakeCurrent" || call.name == "glXMakeContextCurrent") {
+            if (call.result != "False")
+                current = call.arg("ctx");
+        } else if (call.name == "glXDestroyContext") {
+            destroyed.insert(call.arg("ctx"));
+        } else if (call.isGL() && !call.fake && (current == "NULL" || destroyed.count(current))) {
+            bad.push_back(std::to_string(call.number) + " " + call.text());
+        }
+    }
+    return bad;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += "  " + line + "\n";
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// The viewer on its own X server
+
+enum class exitPath { escape, closeWindow };
+
+void PrintTo(exitPath path, std::ostream* out)
+{
+    *out << (path == exitPath::escape ? "escape" : "closeWindow");
+}
+
+class viewerSession {
+public:
+    // command runs the viewer (the viewer itself or a launcher in front of it);
+    // environment comes on top of DISPLAY.
+    explicit viewerSession(std::vector<std::string> command = {CUBEVIEW_PATH},
+                           std::map<std::string, std::string> environment = {})
+        : x(server.display())
+    {
+        environment["DISPLAY"] = server.display();
+        viewer = std::make_unique<childProcess>(command, environment);
+        window = x.waitForWindow(CUBEVIEW_PATH, 20s);
+    }
+
+    // Keys reach the window under the pointer: there is no window manager.
+    void tapKey(const char* key)
+    {
+        x.movePointer(window, 400, 300);
+        x.tapKey(key);
+    }
+
+    xImage waitFor(const std::function<bool(const xImage&)>& accept)
+    {
+        return x.waitForImage(window, accept, 10s);
+    }
+
+    // Ends the viewer the given way; its exit status.
+    std::optional<int> end(exitPath path)
+    {
+        if (path == exitPath::escape)
+            tapKey("Escape");
+        else
+            x.sendDeleteWindow(window);
+        return viewer->wait(30s);
+    }
+
+    std::string standardOutput() const { return viewer->standardOutput(); }
+    std::string standardError() const { return viewer->standardError(); }
+
+    xvfbServer server;
+    xClient x;
+    std::unique_ptr<childProcess> viewer;
+    Window window = 0;
+};
+
+// The viewer on the real driver, turned so that three faces show, drawn from the
+// buffers; the picture that every path must match.
+xImage referenceImage()
+{
+    viewerSession session;
+    EXPECT_NE(session.window, 0u);
+    session.waitFor(cubeWithFirstLine("on"));
+    session.x.drag(session.window, Button1, 400, 300, 430, 325);
+    xImage image = session.waitFor(cubeWithFirstLine("on"));
+    EXPECT_EQ(session.end(exitPath::escape), 0);
+    return image;
+}
+
+// The viewer under apitrace with a preload library of ours. The tracer's launcher
+// puts its own library first and it passes each call on to the next library in
+// line, so the viewer's calls reach ours through the tracer, and the trace shows
+// what the viewer was answered.
+viewerSession tracedWith(const std::string& preload, const std::string& trace,
+                         std::map<std::string, std::string> environment = {})
+{
+    environment["LD_PRELOAD"] = preload;
+    return viewerSession({APITRACE_PATH, "trace", "-o", trace, CUBEVIEW_PATH}, environment);
+}
+
+// What the viewer was answered when it asked the driver for its extension names.
+std::string extensionStringSeen(const std::vector<glCall>& calls)
+{
+    for (const glCall& call : calls)
+        if (call.name == "glGetString" && call.arg("name") == "GL_EXTENSIONS")
+            return call.result;
+    return "";
+}
+
+// ---------------------------------------------------------------------------
+// The real driver
+
+TEST(bufferObjectsTest, supportIsReportedOnceAndNothingElseIsPrinted)
+{
+    viewerSession session;
+    ASSERT_NE(session.window, 0u);
+    session.waitFor(cubeWithFirstLine("on"));
+    EXPECT_EQ(session.end(exitPath::escape), 0) << session.standardError();
+    EXPECT_EQ(session.standardOutput(), supportLine);
+}
+
+TEST(bufferObjectsTest, spaceSwitchesPathsAndBothDrawTheSameImage)
+{
+    viewerSession session;
+    ASSERT_NE(session.window, 0u);
+    ASSERT_EQ(firstLineState(session.waitFor(cubeWithFirstLine("on"))), "on");
+    // Turned so that three faces, their shading and edges are all in the picture.
+    session.x.drag(session.window, Button1, 400, 300, 430, 325);
+    std::this_thread::sleep_for(200ms);
+    const xImage fromBuffers = session.waitFor(cubeWithFirstLine("on"));
+    ASSERT_EQ(firstLineState(fromBuffers), "on");
+    ASSERT_GT(distinctColours(fromBuffers), 100) << "the turned cube should be shaded over three faces";
+
+    session.tapKey("space");
+    const xImage fromArrays = session.waitFor(cubeWithFirstLine("off"));
+    ASSERT_EQ(firstLineState(fromArrays), "off");
+    EXPECT_EQ(differencesOutsideFirstLine(fromBuffers, fromArrays), 0);
+
+    session.tapKey("space");
+    const xImage backOnBuffers = session.waitFor(cubeWithFirstLine("on"));
+    ASSERT_EQ(firstLineState(backOnBuffers), "on");
+    EXPECT_TRUE(backOnBuffers == fromBuffers);
+
+    EXPECT_EQ(session.end(exitPath::escape), 0);
+    EXPECT_EQ(session.standardOutput(), supportLine);
+}
+
+class bufferTraceTest : public ::testing::TestWithParam<exitPath> {};
+
+// Set-up, every frame and the release, as the viewer makes them, for either way out.
+TEST_P(bufferTraceTest, uploadsDrawsEveryFrameFromTheBuffersAndReleasesThemOnce)
+{
+    scratchDirectory dir;
+    const std::string trace = dir.path + "/viewer.trace";
+    {
+        viewerSession session({APITRACE_PATH, "trace", "-o", trace, CUBEVIEW_PATH});
+        ASSERT_NE(session.window, 0u) << session.standardError();
+        session.waitFor(cubeWithFirstLine("on"));
+        std::this_thread::sleep_for(300ms); // a few more frames
+        ASSERT_EQ(session.end(GetParam()), 0) << session.standardError();
+        EXPECT_EQ(session.standardOutput(), supportLine);
+    }
+
+    const std::vector<glCall> calls = readTrace(dir.path, trace);
+    ASSERT_FALSE(calls.empty());
+
+    // Upload: two names, filled in the documented order, and nothing else in between.
+    const auto gens = positionsOf(calls, "glGenBuffers");
+    ASSERT_EQ(gens.size(), 2u) << "buffer names generated";
+    const glCall& firstGen = calls[gens[0]];
+    const glCall& secondGen = calls[gens[1]];
+    ASSERT_EQ(firstGen.arg("n"), "1");
+    ASSERT_EQ(secondGen.arg("n"), "1");
+    const std::string vbo = firstGen.arg("buffers").substr(1); // printed as &name
+    const std::string ibo = secondGen.arg("buffers").substr(1);
+    ASSERT_NE(vbo, "0");
+    ASSERT_NE(ibo, "0");
+    ASSERT_NE(vbo, ibo);
+    for (std::size_t i = 0; i < gens[0]; ++i)
+        ASSERT_FALSE(isBufferCall(calls[i]) || calls[i].name.rfind("glDraw", 0) == 0)
+            << "before the upload: " << calls[i].text();
+
+    const std::vector<std::string> upload = {
+        "glGenBuffers(n = 1, buffers = &" + vbo + ")",
+        "glBindBuffer(target = GL_ARRAY_BUFFER, buffer = " + vbo + ")",
+        "glBufferData(target = GL_ARRAY_BUFFER, size = 864, data = NULL, usage = GL_STATIC_DRAW)",
+        "glBufferSubData(target = GL_ARRAY_BUFFER, offset = 0, size = 288, data = blob(288))",
+        "glBufferSubData(target = GL_ARRAY_BUFFER, offset = 288, size = 288, data = blob(288))",
+        "glBufferSubData(target = GL_ARRAY_BUFFER, offset = 576, size = 288, data = blob(288))",
+        "glBindBuffer(target = GL_ARRAY_BUFFER, buffer = 0)",
+        "glGenBuffers(n = 1, buffers = &" + ibo + ")",
+        "glBindBuffer(target = GL_ELEMENT_ARRAY_BUFFER, buffer = " + ibo + ")",
+        "glBufferData(target = GL_ELEMENT_ARRAY_BUFFER, size = 144, data = blob(144), usage = "
+        "GL_STATIC_DRAW)",
+        "glBindBuffer(target = GL_ELEMENT_ARRAY_BUFFER, buffer = 0)",
+    };
+    const std::vector<std::string> uploaded = glTexts(calls, gens[0], calls.size());
+    ASSERT_GE(uploaded.size(), upload.size());
+    EXPECT_EQ(std::vector<std::string>(uploaded.begin(), uploaded.begin() + upload.size()), upload);
+
+    // The bytes uploaded are the mesh.
+    const auto subData = positionsOf(calls, "glBufferSubData");
+    const auto data = positionsOf(calls, "glBufferData");
+    ASSERT_EQ(subData.size(), 3u);
+    ASSERT_EQ(data.size(), 2u);
+    const std::vector<long> blobCalls = {calls[subData[0]].number, calls[subData[1]].number,
+                                         calls[subData[2]].number, calls[data[1]].number};
+    std::map<long, std::string> blobs = readBlobs(dir.path, trace, blobCalls);
+    EXPECT_EQ(blobs[blobCalls[0]], bytesOf(meshVertices, sizeof meshVertices)) << "positions";
+    EXPECT_EQ(blobs[blobCalls[1]], bytesOf(meshNormals, sizeof meshNormals)) << "normals";
+    EXPECT_EQ(blobs[blobCalls[2]], bytesOf(meshColors, sizeof meshColors)) << "colours";
+    EXPECT_EQ(blobs[blobCalls[3]], bytesOf(meshIndices, sizeof meshIndices)) << "indices";
+
+    // Every draw, the first frame's included, comes from the buffers, in this sequence.
+    const std::vector<std::string> submission = {
+        "glBindBuffer(target = GL_ARRAY_BUFFER, buffer = " + vbo + ")",
+        "glBindBuffer(target = GL_ELEMENT_ARRAY_BUFFER, buffer = " + ibo + ")",
+        "glEnableClientState(array = GL_NORMAL_ARRAY)",
+        "glEnableClientState(array = GL_COLOR_ARRAY)",
+        "glEnableClientState(array = GL_VERTEX_ARRAY)",
+        "glNormalPointer(type = GL_FLOAT, stride = 0, pointer = 0x120)",
+        "glColorPointer(size = 3, type = GL_FLOAT, stride = 0, pointer = 0x240)",
+        "glVertexPointer(size = 3, type = GL_FLOAT, stride = 0, pointer = NULL)",
+        "glDrawElements(mode = GL_TRIANGLES, count = 36, type = GL_UNSIGNED_INT, indices = NULL)",
+        "glDisableClientState(array = GL_VERTEX_ARRAY)",
+        "glDisableClientState(array = GL_COLOR_ARRAY)",
+        "glDisableClientState(array = GL_NORMAL_ARRAY)",
+        "glBindBuffer(target = GL_ARRAY_BUFFER, buffer = 0)",
+        "glBindBuffer(target = GL_ELEMENT_ARRAY_BUFFER, buffer = 0)",
+    };
+    const auto draws = positionsOf(calls, "glDrawElements");
+    const auto swaps = positionsOf(calls, "glXSwapBuffers");
+    ASSERT_FALSE(draws.empty());
+    ASSERT_FALSE(swaps.empty());
+    EXPECT_LT(draws[0], swaps[0]) << "the first frame draws the cube";
+    EXPECT_EQ(draws.size(), swaps.size()) << "one draw call a frame";
+    for (std::size_t d : draws) {
+        ASSERT_GE(d, 8u);
+        EXPECT_EQ(glTexts(calls, d - 8, d + 6), submission) << "the draw at call " << calls[d].number;
+    }
+    for (const char* name : {"glDrawArrays", "glBegin", "glDrawRangeElements"})
+        EXPECT_TRUE(positionsOf(calls, name).empty()) << name;
+    EXPECT_EQ(positionsOf(calls, "glBindBuffer").size(), 4 + 4 * draws.size());
+
+    // Release: each name at most once, vertex buffer first, and only with the
+    // context alive and current; on Escape it must happen.
+    std::vector<std::string> deleted;
+    for (std::size_t i : positionsOf(calls, "glDeleteBuffers")) {
+        EXPECT_EQ(calls[i].arg("n"), "1");
+        deleted.push_back(calls[i].arg("buffers"));
+    }
+    const std::vector<std::string> both = {"&" + vbo, "&" + ibo};
+    if (GetParam() == exitPath::escape)
+        EXPECT_EQ(deleted, both);
+    else
+        EXPECT_TRUE(deleted.empty() || deleted == both) << joined(deleted);
+    EXPECT_EQ(callsWithoutContext(calls), std::vector<std::string>{}) << "GL calls with no live context";
+    EXPECT_FALSE(positionsOf(calls, "glXDestroyContext").empty()) << "the trace should see the context end";
+}
+
+INSTANTIATE_TEST_SUITE_P(exitPaths, bufferTraceTest,
+                         ::testing::Values(exitPath::escape, exitPath::closeWindow), [](const auto& info) {
+                             return info.param == exitPath::escape ? std::string("escape")
+                                                                   : std::string("closeWindow");
+                         });
+
+// ---------------------------------------------------------------------------
+// Poorer drivers
+
+void expectNoBufferCalls(const std::vector<glCall>& calls)
+{
+    std::vector<std::string> made;
+    for (const glCall& call : calls)
+        if (isBufferCall(call))
+            made.push_back(std::to_string(call.number) + " " + call.text());
+    EXPECT_EQ(made, std::vector<std::string>{}) << "buffer calls";
+}
+
+// Every draw takes its indices from program memory and no buffer is bound.
+void expectDrawsFromArrays(const std::vector<glCall>& calls)
+{
+    const auto draws = positionsOf(calls, "glDrawElements");
+    ASSERT_FALSE(draws.empty());
+    for (std::size_t d : draws) {
+        EXPECT_EQ(calls[d].arg("mode"), "GL_TRIANGLES");
+        EXPECT_EQ(calls[d].arg("count"), "36");
+        EXPECT_EQ(calls[d].arg("indices"), "blob(144)") << "indices from program memory";
+    }
+}
+
+TEST(noBufferObjectsTest, warnsDrawsFromArraysIgnoresSpaceAndMakesNoBufferCall)
+{
+    const xImage reference = referenceImage();
+    scratchDirectory dir;
+    const std::string trace = dir.path + "/viewer.trace";
+    {
+        viewerSession session = tracedWith(HIDE_VBO_EXTENSION_PATH, trace);
+        ASSERT_NE(session.window, 0u) << session.standardError();
+        session.waitFor(cubeWithFirstLine("off"));
+        session.x.drag(session.window, Button1, 400, 300, 430, 325);
+        const xImage before = session.waitFor(
+            [&](const xImage& image) { return differencesOutsideFirstLine(image, reference) == 0; });
+        EXPECT_EQ(firstLineState(before), "off");
+        EXPECT_EQ(differencesOutsideFirstLine(before, reference), 0) << "the same cube as from the buffers";
+
+        // D after space: once the wireframe shows, the space has been handled too.
+        session.tapKey("space");
+        session.tapKey("d");
+        const xImage after = session.waitFor([&](const xImage& image) {
+            return differencesOutsideFirstLine(image, before) != 0 && !firstLineState(image).empty();
+        });
+        EXPECT_NE(differencesOutsideFirstLine(after, before), 0) << "D should have been handled";
+        EXPECT_EQ(firstLineState(after), "off");
+
+        EXPECT_EQ(session.end(exitPath::escape), 0) << session.standardError();
+        EXPECT_EQ(session.standardOutput(), warningLine);
+    }
+    const std::vector<glCall> calls = readTrace(dir.path, trace);
+    const std::string names = extensionStringSeen(calls);
+    EXPECT_NE(names.find("GL_ARB_vertex_array_object"), std::string::npos) << "the driver's names: " << names;
+    EXPECT_EQ(names.find("GL_ARB_vertex_buffer_object"), std::string::npos) << "the name should be hidden";
+    expectNoBufferCalls(calls);
+    expectDrawsFromArrays(calls);
+    EXPECT_EQ(callsWithoutContext(calls), std::vector<std::string>{}) << "GL calls with no live context";
+}
+
+class missingEntryPointTest : public ::testing::TestWithParam<const char*> {};
+
+// The extension is listed but one of the functions the viewer calls is not there:
+// the viewer must not call through the null pointer, and falls back to the arrays.
+TEST_P(missingEntryPointTest, fallsBackToArraysWithTheWarning)
+{
+    const xImage reference = referenceImage();
+    scratchDirectory dir;
+    const std::string trace = dir.path + "/viewer.trace";
+    {
+        viewerSession session =
+            tracedWith(HIDE_ENTRY_POINT_PATH, trace, {{"HIDE_GL_ENTRY_POINT", GetParam()}});
+        ASSERT_NE(session.window, 0u) << session.standardError();
+        session.waitFor(cubeWithFirstLine("off"));
+        session.x.drag(session.window, Button1, 400, 300, 430, 325);
+        const xImage image = session.waitFor(
+            [&](const xImage& image) { return differencesOutsideFirstLine(image, reference) == 0; });
+        EXPECT_EQ(firstLineState(image), "off");
+        EXPECT_EQ(differencesOutsideFirstLine(image, reference), 0) << "the same cube as from the buffers";
+        EXPECT_EQ(session.end(exitPath::escape), 0) << session.standardError();
+        EXPECT_EQ(session.standardOutput(), warningLine);
+    }
+    const std::vector<glCall> calls = readTrace(dir.path, trace);
+    EXPECT_NE(extensionStringSeen(calls).find("GL_ARB_vertex_buffer_object"), std::string::npos);
+    std::vector<std::string> answers;
+    for (const glCall& call : calls)
+        if (call.name == "glXGetProcAddressARB" &&
+            call.arg("procName") == '"' + std::string(GetParam()) + '"')
+            answers.push_back(call.result);
+    EXPECT_FALSE(answers.empty()) << "the viewer should have looked up " << GetParam();
+    EXPECT_EQ(answers, std::vector<std::string>(answers.size(), "NULL"))
+        << "the lookups as the viewer saw them";
+    expectNoBufferCalls(calls);
+    expectDrawsFromArrays(calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(bufferEntryPoints, missingEntryPointTest,
+                         ::testing::Values("glGenBuffers", "glBindBuffer", "glBufferData", "glBufferSubData",
+                                           "glDeleteBuffers", "glGetBufferParameteriv"),
+                         [](const auto& info) { return std::string(info.param); });
+
+} // namespace

@@ -1,0 +1,357 @@
+// The registry over a fake binding, fed arbitrary extension strings and queries, and
+// checked against a small model written straight from the rules: how names split,
+// how they sort, what a query answers, and which entry points get looked up.
+//
+// An input is read as:
+//   byte 0    flags (below)
+//   byte 1    which entry points the fake lacks: none when 0, else entry k (table
+//             order) is missing when (k + 1) * byte % 7 == 0
+//   the rest  NUL-separated fields: GL string, binding string, second GL string,
+//             second binding string, then any number of queries
+// Strings are C strings, so a NUL can only end one; a missing field is empty.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "glExtension.h"
+#include "windowSystem.h"
+
+namespace {
+
+enum : std::uint8_t {
+    glNull = 1 << 0,       // the GL string is null
+    bindingNull = 1 << 1,  // the binding string is null
+    needsGetter = 1 << 2,  // the binding answers only through a found getter, as WGL does
+    noGetter = 1 << 3,     // the lookup does not know wglGetExtensionsStringARB
+    gatherAgain = 1 << 4,  // gather a second time, from the second pair of strings
+    secondGlNull = 1 << 5, // the second GL string is null
+    secondBindingNull = 1 << 6,
+};
+
+using procAddress = windowSystem::procAddress;
+using names = std::vector<std::string>;
+
+const char* const getterName = "wglGetExtensionsStringARB";
+
+[[noreturn]] void fail(const char* what, const std::string& detail = {})
+{
+    std::fprintf(stderr, "registry differs from the model: %s %s\n", what, detail.c_str());
+    std::abort();
+}
+
+// --- The table, as plain data --------------------------------------------------
+
+struct tableEntry {
+    std::string extension;
+    std::string name;
+    procAddress (*read)();
+    void (*write)(procAddress);
+};
+
+// Built once at start-up: a function-local table would have its large frame set up
+// again on every call, which dominated the fuzzer's time.
+#define FUZZ_TABLE_ENTRY(extension, name, type)                                                              \
+    {#extension, #name, [] { return reinterpret_cast<procAddress>(p##name); },                               \
+     [](procAddress address) { p##name = reinterpret_cast<type>(address); }},
+const std::vector<tableEntry> tableEntries = {GLEXTENSION_TABLE(FUZZ_TABLE_ENTRY)};
+#undef FUZZ_TABLE_ENTRY
+
+const std::vector<tableEntry>& table()
+{
+    return tableEntries;
+}
+
+// A value that no lookup answers: a pointer still holding it was never stored.
+const procAddress poison = reinterpret_cast<procAddress>(std::uintptr_t{0xdead0});
+
+// The registry never resets its pointers; each input starts from poisoned ones.
+void poisonPointers()
+{
+    for (const tableEntry& entry : table())
+        entry.write(poison);
+    pwglGetExtensionsStringARB = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(poison);
+}
+
+// --- The fake binding ------------------------------------------------------------
+
+class fuzzBinding final : public windowSystem {
+public:
+    static procAddress addressOf(std::size_t index)
+    {
+        return reinterpret_cast<procAddress>(std::uintptr_t{0x10000} + 16 * index);
+    }
+
+    // What the fake answers for the table entry at index, missing ones null.
+    procAddress entryAddress(std::size_t index) const
+    {
+        const bool missing = missingSeed != 0 && (index + 1) * missingSeed % 7 == 0;
+        return missing ? nullptr : addressOf(index + 1);
+    }
+
+    procAddress getterAddress() const { return knowsGetter ? addressOf(0) : nullptr; }
+
+    const char* glExtensionString() const override
+    {
+        ++glStringCalls;
+        return glNames;
+    }
+
+    procAddress getProcAddress(const char* name) const override
+    {
+        lookups.emplace_back(name);
+        if (name == std::string(getterName))
+            return getterAddress();
+        static const std::map<std::string, std::size_t> indexOf = [] {
+            std::map<std::string, std::size_t> map;
+            for (std::size_t i = 0; i < table().size(); ++i)
+                map.emplace(table()[i].name, i);
+            return map;
+        }();
+        const auto found = indexOf.find(name);
+        return found == indexOf.end() ? nullptr : entryAddress(found->second);
+    }
+
+    const char* extensionString(PFNWGLGETEXTENSIONSSTRINGARBPROC getter) const override
+    {
+        ++bindingStringCalls;
+        if (getter != reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(getterAddress()))
+            fail("binding string asked with a getter other than the one looked up");
+        return getterRequired && !getter ? nullptr : bindingNames;
+    }
+
+    const char* glNames = nullptr;
+    const char* bindingNames = nullptr;
+    bool getterRequired = false;
+    bool knowsGetter = true;
+    unsigned missingSeed = 0;
+
+    mutable int glStringCalls = 0;
+    mutable int bindingStringCalls = 0;
+    mutable names lookups;
+};
+
+// --- The model -------------------------------------------------------------------
+
+// Every space ends a name, an empty one too; a non-empty rest after the last space
+// is a name; an empty string has none.
+names split(const std::string& text)
+{
+    names result;
+    std::string current;
+    for (char c : text) {
+        if (c == ' ') {
+            result.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!text.empty() && text.back() != ' ')
+        result.push_back(current);
+    return result;
+}
+
+bool byteLess(const std::string& a, const std::string& b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}
+
+std::string lowerAscii(const std::string& text)
+{
+    std::string lowered = text;
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + ('a' - 'A'));
+    return lowered;
+}
+
+// loweredList: the list's names through lowerAscii.
+bool modelSupports(const names& loweredList, const std::string& query)
+{
+    const std::string lowered = lowerAscii(query);
+    return std::find(loweredList.begin(), loweredList.end(), lowered) != loweredList.end();
+}
+
+// What one gathering appends, and the list after it; the fake's counters and lookups
+// are checked against the same steps.
+void modelGather(names& list, const fuzzBinding& fake, names& lookups, int& bindingCalls)
+{
+    if (!fake.glNames)
+        return;
+    const names gl = split(fake.glNames);
+    list.insert(list.end(), gl.begin(), gl.end());
+    lookups.push_back(getterName);
+    ++bindingCalls;
+    const bool answers = !(fake.getterRequired && !fake.knowsGetter);
+    if (fake.bindingNames && answers) {
+        const names binding = split(fake.bindingNames);
+        list.insert(list.end(), binding.begin(), binding.end());
+    }
+    std::sort(list.begin(), list.end(), byteLess);
+}
+
+// The lookups that loading makes for list, and the pointers it leaves behind.
+void modelLoad(const names& list, const fuzzBinding& fake, names& lookups, std::vector<procAddress>& pointers)
+{
+    for (const std::string& name : list)
+        for (std::size_t i = 0; i < table().size(); ++i)
+            if (table()[i].extension == name) {
+                lookups.push_back(table()[i].name);
+                pointers[i] = fake.entryAddress(i);
+            }
+}
+
+} // namespace
+
+// The registry lets this one type build and take apart instances over any binding.
+struct glExtensionTestAccess {
+    static glExtension* make(const windowSystem& binding) { return new glExtension(binding); }
+    static void destroy(glExtension* registry) { delete registry; }
+    static void getExtensionStrings(glExtension& registry) { registry.getExtensionStrings(); }
+    static void getFunctionPointers(glExtension& registry) { registry.getFunctionPointers(); }
+    static const names& list(const glExtension& registry) { return registry.extensions; }
+};
+
+// --- Checks ----------------------------------------------------------------------
+
+namespace {
+
+using access = glExtensionTestAccess;
+
+std::string show(const names& list)
+{
+    std::string text = "[";
+    for (const std::string& name : list)
+        text += "\"" + name + "\" ";
+    return text + "]";
+}
+
+void checkList(const glExtension& registry, const names& model, const char* when)
+{
+    if (access::list(registry) != model)
+        fail(when, "got " + show(access::list(registry)) + " want " + show(model));
+}
+
+void checkLookups(const fuzzBinding& fake, const names& model)
+{
+    if (fake.lookups != model)
+        fail("lookups", "got " + show(fake.lookups) + " want " + show(model));
+}
+
+void checkPointers(const std::vector<procAddress>& model)
+{
+    for (std::size_t i = 0; i < table().size(); ++i)
+        if (table()[i].read() != model[i])
+            fail("pointer", table()[i].name);
+}
+
+// The fuzzed queries, and every listed name with its ASCII letters' case turned over.
+void checkQueries(const glExtension& registry, const names& model, const names& queries)
+{
+    names all = queries;
+    for (const std::string& name : model) {
+        std::string swapped = name;
+        for (char& c : swapped)
+            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+                c = static_cast<char>(c ^ 0x20);
+        all.push_back(swapped);
+    }
+    names lowered;
+    for (const std::string& name : model)
+        lowered.push_back(lowerAscii(name));
+    for (const std::string& query : all) {
+        if (registry.isSupported(query) != modelSupports(lowered, query))
+            fail("isSupported", "\"" + query + "\" over " + show(model));
+        if (glExtension::toLower(query) != lowerAscii(query))
+            fail("toLower", query);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::uint8_t flags = size > 0 ? data[0] : 0;
+    const std::uint8_t missingSeed = size > 1 ? data[1] : 0;
+    names fields;
+    if (size > 2) {
+        fields.emplace_back();
+        for (std::size_t i = 2; i < size; ++i) {
+            if (data[i] == 0)
+                fields.emplace_back();
+            else
+                fields.back() += static_cast<char>(data[i]);
+        }
+    }
+    fields.resize(std::max<std::size_t>(fields.size(), 4));
+    const names queries(fields.begin() + 4, fields.end());
+
+    poisonPointers();
+    fuzzBinding fake;
+    fake.glNames = flags & glNull ? nullptr : fields[0].c_str();
+    fake.bindingNames = flags & bindingNull ? nullptr : fields[1].c_str();
+    fake.getterRequired = flags & needsGetter;
+    fake.knowsGetter = !(flags & noGetter);
+    fake.missingSeed = missingSeed;
+
+    names model;
+    names lookups;
+    int bindingCalls = 0;
+    std::vector<procAddress> pointers(table().size(), poison);
+    modelGather(model, fake, lookups, bindingCalls);
+    modelLoad(model, fake, lookups, pointers);
+    const procAddress getter = fake.glNames ? fake.getterAddress() : poison;
+
+    glExtension* registry = access::make(fake);
+    checkList(*registry, model, "list after building");
+    checkLookups(fake, lookups);
+    checkPointers(pointers);
+    if (reinterpret_cast<procAddress>(pwglGetExtensionsStringARB) != getter)
+        fail("pwglGetExtensionsStringARB");
+    if (fake.glStringCalls != 1 || fake.bindingStringCalls != bindingCalls)
+        fail("strings asked",
+             std::to_string(fake.glStringCalls) + " " + std::to_string(fake.bindingStringCalls));
+    checkQueries(*registry, model, queries);
+
+    // An empty list is gathered again when asked for; loading is not repeated.
+    const bool wasEmpty = model.empty();
+    if (wasEmpty)
+        modelGather(model, fake, lookups, bindingCalls);
+    if (registry->getExtensions() != model)
+        fail("getExtensions", show(registry->getExtensions()) + " want " + show(model));
+    checkLookups(fake, lookups);
+    if (fake.glStringCalls != (wasEmpty ? 2 : 1) || fake.bindingStringCalls != bindingCalls)
+        fail("strings asked by getExtensions");
+
+    // Gathering again appends to what is there and sorts the whole; loading again
+    // loads the rows of the whole list.
+    if (flags & gatherAgain) {
+        fake.glNames = flags & secondGlNull ? nullptr : fields[2].c_str();
+        fake.bindingNames = flags & secondBindingNull ? nullptr : fields[3].c_str();
+        modelGather(model, fake, lookups, bindingCalls);
+        access::getExtensionStrings(*registry);
+        checkList(*registry, model, "list after gathering again");
+        checkQueries(*registry, model, queries);
+
+        poisonPointers();
+        std::fill(pointers.begin(), pointers.end(), poison);
+        modelLoad(model, fake, lookups, pointers);
+        access::getFunctionPointers(*registry);
+        checkLookups(fake, lookups);
+        checkPointers(pointers);
+    }
+
+    access::destroy(registry);
+    return 0;
+}

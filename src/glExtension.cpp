@@ -78,31 +78,46 @@ bool equalIgnoringCase(std::string_view a, std::string_view b)
     return true;
 }
 
-// Appends the space-separated names of str. Every space ends a name, an empty one
-// too; the text after the last space is a name unless it is empty.
-void appendNames(const char* str, std::vector<std::string>& names)
+// Appends the space-separated names of text, as views into it. Every space ends a
+// name, an empty one too; the text after the last space is a name unless it is empty.
+void splitNames(std::string_view text, std::vector<std::string_view>& names)
 {
-    const std::string_view text(str);
-    if (text.empty())
-        return;
-    names.reserve(names.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), ' ')) + 1);
     std::size_t begin = 0;
     for (std::size_t space; (space = text.find(' ', begin)) != std::string_view::npos; begin = space + 1)
-        names.emplace_back(text.substr(begin, space - begin));
+        names.push_back(text.substr(begin, space - begin));
     if (begin < text.size())
-        names.emplace_back(text.substr(begin));
+        names.push_back(text.substr(begin));
 }
 
-// Sorts [first, last) byte-wise, given that it is made of a few runs that are
-// often sorted already (a driver tends to list its names in order).
-using nameIterator = std::vector<std::string>::iterator;
-void sortRuns(nameIterator first, nameIterator middle, nameIterator last)
+// Sorts names byte-wise by merging the ascending runs they already hold: a driver
+// lists its names in order, or in a few ordered runs (by year, say), so this takes
+// far fewer comparisons than sorting from scratch. Equal names are indistinguishable,
+// so the order among them does not matter.
+void sortByRuns(std::vector<std::string_view>& names)
 {
-    if (!std::is_sorted(first, middle))
-        std::sort(first, middle);
-    if (!std::is_sorted(middle, last))
-        std::sort(middle, last);
-    std::inplace_merge(first, middle, last);
+    std::vector<std::size_t> bounds{0};
+    for (auto run = names.begin(); run != names.end();) {
+        run = std::is_sorted_until(run, names.end());
+        bounds.push_back(static_cast<std::size_t>(run - names.begin()));
+    }
+    std::vector<std::string_view> merged(names.size());
+    while (bounds.size() > 2) {
+        // Merge runs two by two; an odd one out is carried over as it is.
+        std::vector<std::size_t> next{0};
+        const auto from = names.begin();
+        for (std::size_t i = 2; i < bounds.size(); i += 2) {
+            std::merge(from + bounds[i - 2], from + bounds[i - 1], from + bounds[i - 1], from + bounds[i],
+                       merged.begin() + bounds[i - 2]);
+            next.push_back(bounds[i]);
+        }
+        if (bounds.size() % 2 == 0) {
+            const std::size_t last = bounds[bounds.size() - 2];
+            std::copy(from + last, names.end(), merged.begin() + last);
+            next.push_back(bounds.back());
+        }
+        names.swap(merged);
+        bounds.swap(next);
+    }
 }
 
 } // namespace
@@ -126,18 +141,22 @@ void glExtension::getExtensionStrings()
     const char* glNames = binding.glExtensionString();
     if (!glNames)
         return;
-    const auto oldCount = static_cast<std::ptrdiff_t>(extensions.size());
-    appendNames(glNames, extensions);
-    const auto glCount = static_cast<std::ptrdiff_t>(extensions.size());
+    // Split and sorted as views into the two strings, which stay valid meanwhile, then
+    // copied into the list once, in order: a view moves for less than a string.
+    std::vector<std::string_view> names;
+    splitNames(glNames, names);
 
     pwglGetExtensionsStringARB = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(
         binding.getProcAddress("wglGetExtensionsStringARB"));
     if (const char* bindingNames = binding.extensionString(pwglGetExtensionsStringARB))
-        appendNames(bindingNames, extensions);
+        splitNames(bindingNames, names);
+    sortByRuns(names);
 
-    const auto begin = extensions.begin();
-    sortRuns(begin + oldCount, begin + glCount, extensions.end());
-    std::inplace_merge(begin, begin + oldCount, extensions.end());
+    const auto oldCount = static_cast<std::ptrdiff_t>(extensions.size());
+    extensions.reserve(extensions.size() + names.size());
+    for (const std::string_view name : names)
+        extensions.emplace_back(name);
+    std::inplace_merge(extensions.begin(), extensions.begin() + oldCount, extensions.end());
 }
 
 void glExtension::getFunctionPointers()
@@ -154,6 +173,11 @@ void glExtension::getFunctionPointers()
 
 bool glExtension::isSupported(const std::string& ext) const
 {
+    // The list is kept sorted, so bisection finds a name listed exactly as asked (and
+    // never claims one that is not there). Any other answer needs the whole walk:
+    // letter case does not follow byte order.
+    if (std::binary_search(extensions.begin(), extensions.end(), ext))
+        return true;
     return std::any_of(extensions.begin(), extensions.end(),
                        [&](const std::string& name) { return equalIgnoringCase(name, ext); });
 }

@@ -1,0 +1,132 @@
+// The viewer's window and lifetime: where the window goes whatever the command
+// line says, a bad toolkit option, the frame pacing with no input, and the two
+// ways out (Escape, and a window manager's close request).
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cubeModel.h"
+#include "viewerSession.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string supportLine = "Video card supports GL_ARB_vertex_buffer_object.\n";
+
+struct invocation {
+    const char* name;
+    bool throughPath; // argv[0] is the bare name, found on PATH
+    std::vector<std::string> arguments;
+};
+
+void PrintTo(const invocation& how, std::ostream* out)
+{
+    *out << how.name;
+}
+
+class windowPlacement : public testing::TestWithParam<invocation> {};
+
+// 800x600 at (100, 100) on a bare server, titled with argv[0] as given.
+TEST_P(windowPlacement, drawingAreaAndTitle)
+{
+    const invocation& how = GetParam();
+    std::map<std::string, std::string> environment;
+    std::string argv0 = cubeviewPath();
+    if (how.throughPath) {
+        const char* path = std::getenv("PATH");
+        environment["PATH"] = std::filesystem::path(argv0).parent_path().string() + ":" + (path ? path : "");
+        argv0 = std::filesystem::path(argv0).filename().string();
+    }
+    viewerSession session(how.arguments, environment, argv0);
+    ASSERT_NE(session.window, 0u) << "no window titled " << argv0
+                                  << "; stderr: " << session.viewer.standardError();
+    EXPECT_EQ(session.x.title(session.window), argv0);
+    const windowGeometry at = session.x.geometry(session.window);
+    EXPECT_EQ(at.x, 100);
+    EXPECT_EQ(at.y, 100);
+    EXPECT_EQ(at.width, 800);
+    EXPECT_EQ(at.height, 600);
+    // And the frame in it is the usual first one.
+    const probeLog log = compareWithView(session.waitForView(cubeView{}), cubeView{}, 5);
+    EXPECT_EQ(log.failed(), 0) << log.report();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    invocations, windowPlacement,
+    testing::Values(invocation{"fullPath", false, {}}, invocation{"nameOnPath", true, {}},
+                    invocation{"geometryOptionOverridden", false, {"-geometry", "300x200+5+5"}},
+                    invocation{"geometryOptionOverriddenOnPath", true, {"-geometry", "300x200+5+5"}}),
+    [](const testing::TestParamInfo<invocation>& info) { return std::string(info.param.name); });
+
+TEST(commandLine, geometryWithoutAValueEndsWithStatusOne)
+{
+    xvfbServer server;
+    childProcess viewer({cubeviewPath(), "-geometry"}, {{"DISPLAY", server.display()}});
+    EXPECT_EQ(viewer.wait(startTimeout), std::optional<int>(1)) << viewer.standardError();
+    const std::string error = viewer.standardError();
+    EXPECT_NE(error.find("freeglut"), std::string::npos) << error;
+    EXPECT_NE(error.find("-geometry"), std::string::npos) << error;
+    EXPECT_EQ(viewer.standardOutput(), "");
+}
+
+// Swap times over about three seconds with no input at all: the 33 ms timer
+// should give a little under 30.3 frames a second.
+TEST(framePacing, redrawsAboutThirtyTimesASecondWithoutInput)
+{
+    swapRecord swaps;
+    viewerSession session({}, swaps.environment());
+    ASSERT_NE(session.window, 0u) << session.viewer.standardError();
+    session.waitForCube();
+    const std::size_t start = swaps.times().size();
+    ASSERT_TRUE(swaps.waitForMoreThan(start + 90, 30s)) << "only " << swaps.times().size() << " swaps";
+    const std::vector<double> times = swaps.times();
+    const double seconds = times.back() - times[start];
+    const double rate = static_cast<double>(times.size() - 1 - start) / seconds;
+    RecordProperty("framesPerSecond", std::to_string(rate));
+    std::cout << "frames per second: " << rate << " over " << seconds << " s\n";
+    EXPECT_GE(rate, 25.0);
+    EXPECT_LE(rate, 31.0);
+}
+
+TEST(ending, escapeEndsWithStatusZero)
+{
+    viewerSession session;
+    ASSERT_NE(session.window, 0u);
+    session.waitForCube();
+    session.x.movePointer(session.window, 400, 300);
+    session.x.tapKey("Escape");
+    EXPECT_EQ(session.viewer.wait(frameTimeout), std::optional<int>(0)) << session.viewer.standardError();
+    EXPECT_EQ(session.viewer.standardOutput(), supportLine);
+}
+
+TEST(ending, windowManagerCloseEndsWithStatusZero)
+{
+    viewerSession session;
+    ASSERT_NE(session.window, 0u);
+    session.waitForCube();
+    // The toolkit hears a close request only for the protocols it announced.
+    Atom* protocols = nullptr;
+    int count = 0;
+    ASSERT_TRUE(XGetWMProtocols(session.x.display(), session.window, &protocols, &count));
+    const Atom deleteWindow = XInternAtom(session.x.display(), "WM_DELETE_WINDOW", False);
+    bool announced = false;
+    for (int i = 0; i < count; ++i)
+        announced = announced || protocols[i] == deleteWindow;
+    XFree(protocols);
+    ASSERT_TRUE(announced) << "WM_PROTOCOLS lacks WM_DELETE_WINDOW";
+
+    session.x.sendDeleteWindow(session.window);
+    EXPECT_EQ(session.viewer.wait(frameTimeout), std::optional<int>(0)) << session.viewer.standardError();
+    EXPECT_FALSE(session.viewer.signalled());
+    EXPECT_EQ(session.viewer.standardOutput(), supportLine);
+}
+
+} // namespace

@@ -1,0 +1,23 @@
+# The viewer as a user meets it, each test on a private Xvfb with llvmpipe: the
+# window, the frames compared with a model of the scene, mouse and keyboard input
+# sent through XTest, the overlay, the frame pacing and the ways out.
+include(GoogleTest)
+
+# Preloaded into the viewer: notes the time of every buffer swap.
+add_library(swapRecorder MODULE swapRecorder.cpp)
+target_link_libraries(swapRecorder PRIVATE ${CMAKE_DL_LIBS})
+cubeview_warnings(swapRecorder)
+
+add_library(viewerSession STATIC viewerSession.cpp)
+target_compile_definitions(viewerSession PRIVATE CUBEVIEW_PATH="$<TARGET_FILE:cubeview>"
+                                                 SWAP_RECORDER_PATH="$<TARGET_FILE:swapRecorder>")
+add_dependencies(viewerSession cubeview swapRecorder)
+target_link_libraries(viewerSession PUBLIC testSupport)
+cubeview_warnings(viewerSession)
+
+foreach(name shellTest frameTest inputTest overlayTest)
+  add_executable(${name} ${name}.cpp)
+  target_link_libraries(${name} PRIVATE viewerSession GTest::gtest_main)
+  cubeview_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 180 LABELS viewer)
+endforeach()

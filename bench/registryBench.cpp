@@ -67,6 +67,31 @@ void buildRegistry(benchmark::State& state)
 }
 BENCHMARK(buildRegistry);
 
+// The same building over the same two strings, but with lookups that cost nothing:
+// what is left is the registry's own work (splitting, sorting, copying, matching).
+class replayBinding final : public windowSystem {
+public:
+    explicit replayBinding(const windowSystem& real)
+        : glNames(real.glExtensionString()), bindingNames(real.extensionString(nullptr))
+    {
+    }
+    const char* glExtensionString() const override { return glNames; }
+    procAddress getProcAddress(const char*) const override { return nullptr; }
+    const char* extensionString(PFNWGLGETEXTENSIONSSTRINGARBPROC) const override { return bindingNames; }
+
+private:
+    const char* glNames;
+    const char* bindingNames;
+};
+
+void buildRegistryOwnWork(benchmark::State& state)
+{
+    const replayBinding binding(windowSystem::current());
+    for (auto _ : state)
+        glExtensionTestAccess::buildOnce(binding);
+}
+BENCHMARK(buildRegistryOwnWork);
+
 void glewInitCall(benchmark::State& state)
 {
     for (auto _ : state)

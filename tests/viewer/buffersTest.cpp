@@ -373,6 +373,12 @@ std::string joined(const std::vector<std::string>& lines)
 // ---------------------------------------------------------------------------
 // The viewer on its own X server
 
+int reportXError(Display*, XErrorEvent* error)
+{
+    std::fprintf(stderr, "X error %d (request %d)\n", error->error_code, error->request_code);
+    return 0;
+}
+
 enum class exitPath { escape, closeWindow };
 
 void PrintTo(exitPath path, std::ostream* out)
@@ -388,9 +394,14 @@ public:
                            std::map<std::string, std::string> environment = {})
         : x(server.display())
     {
+        // An X error about a window that went away must fail the test, not end the
+        // process (Xlib's default), which would leave this test's Xvfb behind.
+        XSetErrorHandler(reportXError);
         environment["DISPLAY"] = server.display();
         viewer = std::make_unique<childProcess>(command, environment);
         window = x.waitForWindow(CUBEVIEW_PATH, 20s);
+        if (!window)
+            throw std::runtime_error("no viewer window; stderr:\n" + viewer->standardError());
     }
 
     // Keys reach the window under the pointer: there is no window manager.
@@ -400,9 +411,21 @@ public:
         x.tapKey(key);
     }
 
+    // Captures until accept() holds; fails at once when the viewer has ended
+    // (crashed), instead of reading a window that is gone.
     xImage waitFor(const std::function<bool(const xImage&)>& accept)
     {
-        return x.waitForImage(window, accept, 10s);
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        for (;;) {
+            if (!viewer->running())
+                throw std::runtime_error("the viewer ended" +
+                                         std::string(viewer->signalled() ? " by a signal" : "") +
+                                         "; stderr:\n" + viewer->standardError());
+            xImage image = x.capture(window);
+            if (accept(image) || std::chrono::steady_clock::now() >= deadline)
+                return image;
+            std::this_thread::sleep_for(20ms);
+        }
     }
 
     // Ends the viewer the given way; its exit status.
@@ -429,7 +452,6 @@ public:
 xImage referenceImage()
 {
     viewerSession session;
-    EXPECT_NE(session.window, 0u);
     session.waitFor(cubeWithFirstLine("on"));
     session.x.drag(session.window, Button1, 400, 300, 430, 325);
     xImage image = session.waitFor(cubeWithFirstLine("on"));
@@ -463,7 +485,6 @@ std::string extensionStringSeen(const std::vector<glCall>& calls)
 TEST(bufferObjectsTest, supportIsReportedOnceAndNothingElseIsPrinted)
 {
     viewerSession session;
-    ASSERT_NE(session.window, 0u);
     session.waitFor(cubeWithFirstLine("on"));
     EXPECT_EQ(session.end(exitPath::escape), 0) << session.standardError();
     EXPECT_EQ(session.standardOutput(), supportLine);
@@ -472,7 +493,6 @@ TEST(bufferObjectsTest, supportIsReportedOnceAndNothingElseIsPrinted)
 TEST(bufferObjectsTest, spaceSwitchesPathsAndBothDrawTheSameImage)
 {
     viewerSession session;
-    ASSERT_NE(session.window, 0u);
     ASSERT_EQ(firstLineState(session.waitFor(cubeWithFirstLine("on"))), "on");
     // Turned so that three faces, their shading and edges are all in the picture.
     session.x.drag(session.window, Button1, 400, 300, 430, 325);
@@ -504,7 +524,6 @@ TEST_P(bufferTraceTest, uploadsDrawsEveryFrameFromTheBuffersAndReleasesThemOnce)
     const std::string trace = dir.path + "/viewer.trace";
     {
         viewerSession session({APITRACE_PATH, "trace", "-o", trace, CUBEVIEW_PATH});
-        ASSERT_NE(session.window, 0u) << session.standardError();
         session.waitFor(cubeWithFirstLine("on"));
         std::this_thread::sleep_for(300ms); // a few more frames
         ASSERT_EQ(session.end(GetParam()), 0) << session.standardError();
@@ -645,7 +664,6 @@ TEST(noBufferObjectsTest, warnsDrawsFromArraysIgnoresSpaceAndMakesNoBufferCall)
     const std::string trace = dir.path + "/viewer.trace";
     {
         viewerSession session = tracedWith(HIDE_VBO_EXTENSION_PATH, trace);
-        ASSERT_NE(session.window, 0u) << session.standardError();
         session.waitFor(cubeWithFirstLine("off"));
         session.x.drag(session.window, Button1, 400, 300, 430, 325);
         const xImage before = session.waitFor(
@@ -686,7 +704,6 @@ TEST_P(missingEntryPointTest, fallsBackToArraysWithTheWarning)
     {
         viewerSession session =
             tracedWith(HIDE_ENTRY_POINT_PATH, trace, {{"HIDE_GL_ENTRY_POINT", GetParam()}});
-        ASSERT_NE(session.window, 0u) << session.standardError();
         session.waitFor(cubeWithFirstLine("off"));
         session.x.drag(session.window, Button1, 400, 300, 430, 325);
         const xImage image = session.waitFor(

@@ -428,6 +428,26 @@ public:
         }
     }
 
+    // Drags the cube into a turn that shows three faces, their shading and edges;
+    // the picture once the turn has settled, with the first line reading state.
+    xImage turnCube(const std::string& state)
+    {
+        const xImage before = waitFor(cubeWithFirstLine(state));
+        x.drag(window, Button1, 400, 300, 430, 325);
+        xImage last = waitFor([&](const xImage& image) {
+            return cubeWithFirstLine(state)(image) && differencesOutsideFirstLine(image, before) != 0;
+        });
+        // A frame drawn halfway through the drag differs too: wait for two alike.
+        for (int i = 0; i < 50; ++i) {
+            std::this_thread::sleep_for(100ms);
+            xImage next = waitFor(cubeWithFirstLine(state));
+            if (next == last)
+                break;
+            last = std::move(next);
+        }
+        return last;
+    }
+
     // Ends the viewer the given way; its exit status.
     std::optional<int> end(exitPath path)
     {
@@ -452,9 +472,9 @@ public:
 xImage referenceImage()
 {
     viewerSession session;
-    session.waitFor(cubeWithFirstLine("on"));
-    session.x.drag(session.window, Button1, 400, 300, 430, 325);
-    xImage image = session.waitFor(cubeWithFirstLine("on"));
+    xImage image = session.turnCube("on");
+    EXPECT_EQ(firstLineState(image), "on");
+    EXPECT_GT(distinctColours(image), 100) << "the turned cube should be shaded over three faces";
     EXPECT_EQ(session.end(exitPath::escape), 0);
     return image;
 }
@@ -493,11 +513,7 @@ TEST(bufferObjectsTest, supportIsReportedOnceAndNothingElseIsPrinted)
 TEST(bufferObjectsTest, spaceSwitchesPathsAndBothDrawTheSameImage)
 {
     viewerSession session;
-    ASSERT_EQ(firstLineState(session.waitFor(cubeWithFirstLine("on"))), "on");
-    // Turned so that three faces, their shading and edges are all in the picture.
-    session.x.drag(session.window, Button1, 400, 300, 430, 325);
-    std::this_thread::sleep_for(200ms);
-    const xImage fromBuffers = session.waitFor(cubeWithFirstLine("on"));
+    const xImage fromBuffers = session.turnCube("on");
     ASSERT_EQ(firstLineState(fromBuffers), "on");
     ASSERT_GT(distinctColours(fromBuffers), 100) << "the turned cube should be shaded over three faces";
 
@@ -664,10 +680,7 @@ TEST(noBufferObjectsTest, warnsDrawsFromArraysIgnoresSpaceAndMakesNoBufferCall)
     const std::string trace = dir.path + "/viewer.trace";
     {
         viewerSession session = tracedWith(HIDE_VBO_EXTENSION_PATH, trace);
-        session.waitFor(cubeWithFirstLine("off"));
-        session.x.drag(session.window, Button1, 400, 300, 430, 325);
-        const xImage before = session.waitFor(
-            [&](const xImage& image) { return differencesOutsideFirstLine(image, reference) == 0; });
+        const xImage before = session.turnCube("off");
         EXPECT_EQ(firstLineState(before), "off");
         EXPECT_EQ(differencesOutsideFirstLine(before, reference), 0) << "the same cube as from the buffers";
 
@@ -704,10 +717,7 @@ TEST_P(missingEntryPointTest, fallsBackToArraysWithTheWarning)
     {
         viewerSession session =
             tracedWith(HIDE_ENTRY_POINT_PATH, trace, {{"HIDE_GL_ENTRY_POINT", GetParam()}});
-        session.waitFor(cubeWithFirstLine("off"));
-        session.x.drag(session.window, Button1, 400, 300, 430, 325);
-        const xImage image = session.waitFor(
-            [&](const xImage& image) { return differencesOutsideFirstLine(image, reference) == 0; });
+        const xImage image = session.turnCube("off");
         EXPECT_EQ(firstLineState(image), "off");
         EXPECT_EQ(differencesOutsideFirstLine(image, reference), 0) << "the same cube as from the buffers";
         EXPECT_EQ(session.end(exitPath::escape), 0) << session.standardError();

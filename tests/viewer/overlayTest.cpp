@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -22,6 +23,53 @@ struct inkBox {
         return out.str();
     }
 };
+
+xImage crop(const xImage& image, int x0, int y0, int width, int height)
+{
+    std::vector<rgb> pixels;
+    for (int y = y0; y < y0 + height; ++y)
+        for (int x = x0; x < x0 + width; ++x)
+            pixels.push_back(image.at(x, y));
+    return {width, height, pixels};
+}
+
+// The glyphs one by one, each in its 8-pixel cell from x = 1: a character looks
+// the same wherever it appears, a space is blank, and the first glyph of each
+// line (a capital) stands on the line's baseline.
+void expectGlyphCells(const xImage& image, probeLog& log)
+{
+    std::map<char, xImage> seen;
+    for (int l = 0; l < 4; ++l) {
+        const std::string& text = overlayLines()[static_cast<std::size_t>(l)];
+        const pixelBox cells = overlayCells(l, image.height);
+        const int rows = std::min(cells.y1, image.height) - cells.y0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const xImage cell = crop(image, 1 + 8 * static_cast<int>(i), cells.y0, 8, rows);
+            const std::string where = "line " + std::to_string(l + 1) + ", character " + std::to_string(i) +
+                                      " '" + std::string(1, text[i]) + "'";
+            int lowestInk = -1;
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < 8; ++x)
+                    if (!isBlack(cell.at(x, y)))
+                        lowestInk = y;
+            if (text[i] == ' ')
+                log.expect(lowestInk < 0, where + ": a space with ink");
+            else
+                log.expect(lowestInk >= 0, where + ": no ink");
+            if (i == 0) // Image row of the baseline, from the cell's top: 10 rows above it.
+                log.expect(lowestInk == 10, where + ": lowest ink in row " + std::to_string(lowestInk) +
+                                                " of the cell, not on the baseline (row 10)");
+            // Line 4's cells lose their two lowest rows at the window's bottom edge;
+            // compare the twelve rows that all cells have.
+            const xImage common = crop(cell, 0, 0, 8, std::min(rows, 12));
+            const auto found = seen.find(text[i]);
+            if (found == seen.end())
+                seen.emplace(text[i], common);
+            else
+                log.expect(found->second == common, where + " looks unlike its earlier copy");
+        }
+    }
+}
 
 // Checks the overlay of a filled frame at angles 0: outside the cube, every lit
 // pixel is pure white and lies in one line's glyph cells, and each line's ink
@@ -76,15 +124,7 @@ void expectOverlay(const xImage& image, probeLog& log)
                             box.x1 < 1 + 8 * cells && box.y1 - box.y0 + 1 >= 9 && box.pixels >= 4 * cells;
         log.expect(placed, what.str());
     }
-}
-
-xImage crop(const xImage& image, int x0, int y0, int width, int height)
-{
-    std::vector<rgb> pixels;
-    for (int y = y0; y < y0 + height; ++y)
-        for (int x = x0; x < x0 + width; ++x)
-            pixels.push_back(image.at(x, y));
-    return {width, height, pixels};
+    expectGlyphCells(image, log);
 }
 
 TEST(overlay, fourWhiteLinesAtTheirCorners)

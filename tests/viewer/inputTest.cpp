@@ -18,6 +18,10 @@ namespace {
 
 const unsigned leftButton = 1, middleButton = 2, rightButton = 3;
 
+// Inside the front face but clear of every wireframe edge: lit when filled, black
+// in wireframe. (The centre would not do: both diagonals cross there.)
+const int offEdgesX = 400, offEdgesY = 250;
+
 struct dragMove {
     unsigned button;
     int dx, dy;
@@ -298,7 +302,7 @@ TEST(drawMode, dCyclesFilledWireframePointsFilled)
     session.x.movePointer(session.window, 400, 300);
     session.x.tapKey("d");
     const xImage wireframe = session.waitFor([&](const xImage& image) {
-        return isBlack(image.at(400, 250)) &&
+        return isBlack(image.at(offEdgesX, offEdgesY)) &&
                !isBlack(image.at(static_cast<int>(backTop[0]), static_cast<int>(backTop[1])));
     });
     probeLog lines;
@@ -327,8 +331,9 @@ void expectUnchangedAfter(viewerSession& session, const std::function<void()>& i
     input();
     session.x.movePointer(session.window, 400, 300);
     session.x.tapKey("d");
-    const xImage wireframe = session.waitFor([](const xImage& image) { return isBlack(image.at(400, 250)); });
-    ASSERT_TRUE(isBlack(wireframe.at(400, 250))) << "D did not switch to wireframe";
+    const xImage wireframe =
+        session.waitFor([](const xImage& image) { return isBlack(image.at(offEdgesX, offEdgesY)); });
+    ASSERT_TRUE(isBlack(wireframe.at(offEdgesX, offEdgesY))) << "D did not switch to wireframe";
     session.x.tapKey("d");
     session.x.tapKey("d");
     const xImage after = session.waitFor([&](const xImage& image) { return image == first; });

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "cubeModel.h"
 #include "process.h"
 #include "xclient.h"
 #include "xvfb.h"
@@ -36,42 +37,22 @@ using namespace std::chrono_literals;
 const std::string supportLine = "Video card supports GL_ARB_vertex_buffer_object.\n";
 const std::string warningLine = "[WARNING] Video card does NOT support GL_ARB_vertex_buffer_object.\n";
 
-// The cube as the viewer's documentation gives it: positions, normals, colours
-// (r, g, b) = (z, y, x) + 0.5, and two triangles per face.
-// clang-format off
-const GLfloat meshVertices[72] = {
-     .5f, .5f, .5f,  -.5f, .5f, .5f,  -.5f,-.5f, .5f,   .5f,-.5f, .5f,
-     .5f, .5f, .5f,   .5f,-.5f, .5f,   .5f,-.5f,-.5f,   .5f, .5f,-.5f,
-     .5f, .5f, .5f,   .5f, .5f,-.5f,  -.5f, .5f,-.5f,  -.5f, .5f, .5f,
-    -.5f, .5f, .5f,  -.5f, .5f,-.5f,  -.5f,-.5f,-.5f,  -.5f,-.5f, .5f,
-    -.5f,-.5f,-.5f,   .5f,-.5f,-.5f,   .5f,-.5f, .5f,  -.5f,-.5f, .5f,
-     .5f,-.5f,-.5f,  -.5f,-.5f,-.5f,  -.5f, .5f,-.5f,   .5f, .5f,-.5f,
-};
-const GLfloat meshNormals[72] = {
-     0, 0, 1,   0, 0, 1,   0, 0, 1,   0, 0, 1,
-     1, 0, 0,   1, 0, 0,   1, 0, 0,   1, 0, 0,
-     0, 1, 0,   0, 1, 0,   0, 1, 0,   0, 1, 0,
-    -1, 0, 0,  -1, 0, 0,  -1, 0, 0,  -1, 0, 0,
-     0,-1, 0,   0,-1, 0,   0,-1, 0,   0,-1, 0,
-     0, 0,-1,   0, 0,-1,   0, 0,-1,   0, 0,-1,
-};
-const GLfloat meshColors[72] = {
-    1, 1, 1,   1, 1, 0,   1, 0, 0,   1, 0, 1,
-    1, 1, 1,   1, 0, 1,   0, 0, 1,   0, 1, 1,
-    1, 1, 1,   0, 1, 1,   0, 1, 0,   1, 1, 0,
-    1, 1, 0,   0, 1, 0,   0, 0, 0,   1, 0, 0,
-    0, 0, 0,   0, 0, 1,   1, 0, 1,   1, 0, 0,
-    0, 0, 1,   0, 0, 0,   0, 1, 0,   0, 1, 1,
-};
-const GLuint meshIndices[36] = {
-     0, 1, 2,   2, 3, 0,    4, 5, 6,   6, 7, 4,    8, 9,10,  10,11, 8,
-    12,13,14,  14,15,12,   16,17,18,  18,19,16,   20,21,22,  22,23,20,
-};
-// clang-format on
-
-std::string bytesOf(const void* data, std::size_t size)
+// The bytes the viewer must upload, built from the documented mesh in the model:
+// one attribute of all 24 vertices as floats, and the 36 indices.
+std::string meshBytes(vec3 (*attribute)(int))
 {
-    return std::string(static_cast<const char*>(data), size);
+    std::vector<GLfloat> values;
+    for (int vertex = 0; vertex < 24; ++vertex)
+        for (double component : attribute(vertex))
+            values.push_back(static_cast<GLfloat>(component));
+    return std::string(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(GLfloat));
+}
+
+std::string indexBytes()
+{
+    const auto& indices = cubeModel::indices();
+    const std::vector<GLuint> values(indices.begin(), indices.end());
+    return std::string(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(GLuint));
 }
 
 // ---------------------------------------------------------------------------
@@ -590,10 +571,10 @@ TEST_P(bufferTraceTest, uploadsDrawsEveryFrameFromTheBuffersAndReleasesThemOnce)
     const std::vector<long> blobCalls = {calls[subData[0]].number, calls[subData[1]].number,
                                          calls[subData[2]].number, calls[data[1]].number};
     std::map<long, std::string> blobs = readBlobs(dir.path, trace, blobCalls);
-    EXPECT_EQ(blobs[blobCalls[0]], bytesOf(meshVertices, sizeof meshVertices)) << "positions";
-    EXPECT_EQ(blobs[blobCalls[1]], bytesOf(meshNormals, sizeof meshNormals)) << "normals";
-    EXPECT_EQ(blobs[blobCalls[2]], bytesOf(meshColors, sizeof meshColors)) << "colours";
-    EXPECT_EQ(blobs[blobCalls[3]], bytesOf(meshIndices, sizeof meshIndices)) << "indices";
+    EXPECT_EQ(blobs[blobCalls[0]], meshBytes(cubeModel::position)) << "positions";
+    EXPECT_EQ(blobs[blobCalls[1]], meshBytes(cubeModel::normal)) << "normals";
+    EXPECT_EQ(blobs[blobCalls[2]], meshBytes(cubeModel::colour)) << "colours";
+    EXPECT_EQ(blobs[blobCalls[3]], indexBytes()) << "indices";
 
     // Every draw, the first frame's included, comes from the buffers, in this sequence.
     const std::vector<std::string> submission = {

@@ -21,3 +21,12 @@ foreach(name shellTest frameTest inputTest overlayTest)
   cubeview_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 180 LABELS viewer)
 endforeach()
+
+# The projection read back in-process: the viewer's source with main renamed, so
+# that the file links into a test program that has its own.
+add_executable(projectionTest projectionTest.cpp ${PROJECT_SOURCE_DIR}/src/main.cpp)
+target_compile_definitions(projectionTest PRIVATE main=cubeviewMain)
+target_link_libraries(projectionTest PRIVATE glExtension::glExtension GLUT::GLUT OpenGL::GLU testSupport
+                                             GTest::gtest_main)
+cubeview_warnings(projectionTest)
+gtest_discover_tests(projectionTest PROPERTIES TIMEOUT 60 LABELS viewer)

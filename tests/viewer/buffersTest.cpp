@@ -136,6 +136,37 @@ int distinctColours(const xImage& image)
 // ---------------------------------------------------------------------------
 // Traces
 
+// Walks text from `from`, passing over quoted strings and their escapes, and hands
+// every other character to visit with the depth of brackets it stands in, until
+// visit answers true. Where it stopped, or npos.
+template <typename visitor>
+std::size_t findOutsideQuotes(const std::string& text, std::size_t from, visitor visit)
+{
+    int depth = 0;
+    bool quoted = false;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                quoted = false;
+            continue;
+        }
+        if (c == '"') {
+            quoted = true;
+            continue;
+        }
+        if (c == ')' || c == '}')
+            --depth;
+        if (visit(c, depth))
+            return i;
+        if (c == '(' || c == '{')
+            ++depth;
+    }
+    return std::string::npos;
+}
+
 struct glCall {
     long number = 0;
     std::string name;
@@ -149,31 +180,18 @@ struct glCall {
     // The value printed for the argument called argName, or "".
     std::string arg(const std::string& argName) const
     {
-        int depth = 0;
-        bool quoted = false;
-        std::size_t start = 0;
-        for (std::size_t i = 0; i <= args.size(); ++i) {
-            const char c = i < args.size() ? args[i] : ',';
-            if (quoted) {
-                if (c == '\\')
-                    ++i;
-                else if (c == '"')
-                    quoted = false;
-            } else if (c == '"') {
-                quoted = true;
-            } else if (c == '{' || c == '(') {
-                ++depth;
-            } else if (c == '}' || c == ')') {
-                --depth;
-            } else if (c == ',' && depth == 0) {
-                std::string item = args.substr(start, i - start);
-                item.erase(0, item.find_first_not_of(' '));
-                if (item.rfind(argName + " = ", 0) == 0)
-                    return item.substr(argName.size() + 3);
-                start = i + 1;
-            }
+        const std::string prefix = argName + " = ";
+        for (std::size_t start = 0;;) {
+            const std::size_t comma =
+                findOutsideQuotes(args, start, [](char c, int depth) { return c == ',' && depth == 0; });
+            std::string item = args.substr(start, comma == std::string::npos ? comma : comma - start);
+            item.erase(0, item.find_first_not_of(' '));
+            if (item.rfind(prefix, 0) == 0)
+                return item.substr(prefix.size());
+            if (comma == std::string::npos)
+                return "";
+            start = comma + 1;
         }
-        return "";
     }
 };
 
@@ -191,24 +209,8 @@ std::optional<glCall> parseCall(const std::string& line)
     if (open == std::string::npos)
         return std::nullopt;
     call.name = line.substr(pos + 1, open - pos - 1);
-    int depth = 0;
-    bool quoted = false;
-    std::size_t close = std::string::npos;
-    for (std::size_t i = open; i < line.size() && close == std::string::npos; ++i) {
-        const char c = line[i];
-        if (quoted) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                quoted = false;
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == '(') {
-            ++depth;
-        } else if (c == ')' && --depth == 0) {
-            close = i;
-        }
-    }
+    const std::size_t close =
+        findOutsideQuotes(line, open, [](char c, int depth) { return c == ')' && depth == 0; });
     if (close == std::string::npos)
         return std::nullopt;
     call.args = line.substr(open + 1, close - open - 1);

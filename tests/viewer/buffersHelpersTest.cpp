@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "glExtension.h"
-#include "xvfb.h"
+#include "toolkitWindow.h"
 
 // From the viewer's source file.
 GLuint createVBO(const void* data, int dataSize, GLenum target, GLenum usage);
@@ -75,15 +75,7 @@ class bufferHelpersTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        server = std::make_unique<xvfbServer>();
-        std::string display = server->display();
-        char program[] = "buffersHelpersTest", option[] = "-display";
-        char* argv[] = {program, option, display.data(), nullptr};
-        int argc = 3;
-        glutInit(&argc, argv);
-        glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-        glutInitWindowSize(64, 64);
-        window = glutCreateWindow(program);
+        window = std::make_unique<toolkitWindow>("buffersHelpersTest");
 
         glExtension::getInstance();
         isBuffer = lookUp<PFNGLISBUFFERPROC>("glIsBuffer");
@@ -92,13 +84,7 @@ protected:
         realDeleteBuffers = pglDeleteBuffers;
     }
 
-    static void TearDownTestSuite()
-    {
-        // The toolkit lets go of the display before the server goes away.
-        glutDestroyWindow(window);
-        glutExit();
-        server.reset();
-    }
+    static void TearDownTestSuite() { window.reset(); }
 
     void SetUp() override
     {
@@ -117,12 +103,10 @@ protected:
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 
-    static std::unique_ptr<xvfbServer> server;
-    static int window;
+    static std::unique_ptr<toolkitWindow> window;
 };
 
-std::unique_ptr<xvfbServer> bufferHelpersTest::server;
-int bufferHelpersTest::window = 0;
+std::unique_ptr<toolkitWindow> bufferHelpersTest::window;
 
 // ---------------------------------------------------------------------------
 // createVBO on the real driver

@@ -3,15 +3,13 @@
 // height (or width) 0 is shown to leave a finite projection.
 #include <gtest/gtest.h>
 
-#include <GL/freeglut.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
 #include <string>
 
-#include "xvfb.h"
+#include "toolkitWindow.h"
 
 // From the viewer's source file.
 void reshapeCB(int width, int height);
@@ -40,23 +38,11 @@ class projectionTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        server = std::make_unique<xvfbServer>();
-        std::string display = server->display();
-        char program[] = "projectionTest", option[] = "-display";
-        char* argv[] = {program, option, display.data(), nullptr};
-        int argc = 3;
-        glutInit(&argc, argv);
-        glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
-        window = glutCreateWindow(program);
+        window = std::make_unique<toolkitWindow>("projectionTest");
         initGL();
     }
 
-    static void TearDownTestSuite()
-    {
-        glutDestroyWindow(window);
-        glutExit();
-        server.reset();
-    }
+    static void TearDownTestSuite() { window.reset(); }
 
     static void expectProjection(double aspect)
     {
@@ -70,12 +56,10 @@ protected:
         }
     }
 
-    static std::unique_ptr<xvfbServer> server;
-    static int window;
+    static std::unique_ptr<toolkitWindow> window;
 };
 
-std::unique_ptr<xvfbServer> projectionTest::server;
-int projectionTest::window = 0;
+std::unique_ptr<toolkitWindow> projectionTest::window;
 
 TEST_F(projectionTest, followsTheWindowsAspectAndCountsAZeroSideAsOnePixel)
 {

@@ -3,11 +3,6 @@
 # sent through XTest, the overlay, the frame pacing and the ways out.
 include(GoogleTest)
 
-# Preloaded into the viewer: notes the time of every buffer swap.
-add_library(swapRecorder MODULE swapRecorder.cpp)
-target_link_libraries(swapRecorder PRIVATE ${CMAKE_DL_LIBS})
-cubeview_warnings(swapRecorder)
-
 add_library(viewerSession STATIC viewerSession.cpp)
 target_compile_definitions(viewerSession PRIVATE CUBEVIEW_PATH="$<TARGET_FILE:cubeview>"
                                                  SWAP_RECORDER_PATH="$<TARGET_FILE:swapRecorder>")

@@ -33,6 +33,15 @@ inline bool hasPrefixedName(const std::vector<std::string>& names, const std::st
                        [&](const std::string& name) { return name.rfind(prefix, 0) == 0; });
 }
 
+// The driver's buffer-object name answers in any letter case, and only whole.
+inline void expectBufferObjectsFoundInAnyCase(const glExtension& registry)
+{
+    for (const char* query : {"GL_ARB_vertex_buffer_object", "gl_arb_vertex_buffer_object",
+                              "GL_ARB_VERTEX_BUFFER_OBJECT", "Gl_Arb_Vertex_Buffer_Object"})
+        EXPECT_TRUE(registry.isSupported(query)) << query;
+    EXPECT_FALSE(registry.isSupported("GL_ARB_vertex_buffer_objec"));
+}
+
 // Every pointer of a listed row equals the binding's own lookup of its name; every
 // other pointer is null.
 template <typename lookup> void expectListedRowsLoaded(const std::vector<std::string>& listed, lookup byName)

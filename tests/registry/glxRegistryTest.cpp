@@ -121,11 +121,7 @@ TEST_F(glxRegistryTest, listEqualsTheDriversStringsSorted)
 
 TEST_F(glxRegistryTest, bufferObjectsFoundInAnyCase)
 {
-    const glExtension& registry = glExtension::getInstance();
-    for (const char* query : {"GL_ARB_vertex_buffer_object", "gl_arb_vertex_buffer_object",
-                              "GL_ARB_VERTEX_BUFFER_OBJECT", "Gl_Arb_Vertex_Buffer_Object"})
-        EXPECT_TRUE(registry.isSupported(query)) << query;
-    EXPECT_FALSE(registry.isSupported("GL_ARB_vertex_buffer_objec"));
+    expectBufferObjectsFoundInAnyCase(glExtension::getInstance());
 }
 
 TEST_F(glxRegistryTest, listedRowsHoldTheDriversEntryPoints)

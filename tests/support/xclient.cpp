@@ -4,10 +4,20 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <thread>
 
 namespace {
+
+// An X error about a window that went away (the viewer ended) must fail the test,
+// through the request that failed, not end the process as Xlib's default handler
+// does, which would leave the test's Xvfb behind.
+int reportXError(Display*, XErrorEvent* error)
+{
+    std::fprintf(stderr, "X error %d (request %d)\n", error->error_code, error->request_code);
+    return 0;
+}
 
 void pause(int milliseconds)
 {
@@ -43,6 +53,7 @@ xClient::xClient(const std::string& displayName) : dpy(XOpenDisplay(displayName.
 {
     if (!dpy)
         throw std::runtime_error("cannot open display " + displayName);
+    XSetErrorHandler(reportXError);
     int event, error, major, minor;
     if (!XTestQueryExtension(dpy, &event, &error, &major, &minor))
         throw std::runtime_error("the X server has no XTest");
@@ -114,18 +125,6 @@ xImage xClient::capture(Window window)
         }
     XDestroyImage(image);
     return {attributes.width, attributes.height, std::move(pixels)};
-}
-
-xImage xClient::waitForImage(Window window, const std::function<bool(const xImage&)>& accept,
-                             std::chrono::milliseconds timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    xImage image = capture(window);
-    while (!accept(image) && std::chrono::steady_clock::now() < deadline) {
-        pause(20);
-        image = capture(window);
-    }
-    return image;
 }
 
 void xClient::movePointer(Window window, int x, int y)

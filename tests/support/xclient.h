@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,10 +48,6 @@ public:
     std::string title(Window window);
     windowGeometry geometry(Window window);
     xImage capture(Window window);
-
-    // Captures until accept() holds or the timeout passes; the last capture.
-    xImage waitForImage(Window window, const std::function<bool(const xImage&)>& accept,
-                        std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
     // Input through XTest, positions relative to the window's drawing area.
     void movePointer(Window window, int x, int y);

@@ -12,13 +12,12 @@ foreach(preload hideVboExtension hideEntryPoint)
 endforeach()
 
 add_executable(buffersTest buffersTest.cpp)
-target_link_libraries(buffersTest PRIVATE testSupport GTest::gtest_main)
+target_link_libraries(buffersTest PRIVATE viewerSession GTest::gtest_main)
 target_compile_definitions(buffersTest PRIVATE
-  CUBEVIEW_PATH="$<TARGET_FILE:cubeview>"
   HIDE_VBO_EXTENSION_PATH="$<TARGET_FILE:hideVboExtension>"
   HIDE_ENTRY_POINT_PATH="$<TARGET_FILE:hideEntryPoint>"
   APITRACE_PATH="${APITRACE_EXECUTABLE}")
-add_dependencies(buffersTest cubeview hideVboExtension hideEntryPoint)
+add_dependencies(buffersTest hideVboExtension hideEntryPoint)
 cubeview_warnings(buffersTest)
 gtest_discover_tests(buffersTest PROPERTIES TIMEOUT 120)
 

@@ -27,8 +27,7 @@
 
 #include "cubeModel.h"
 #include "process.h"
-#include "xclient.h"
-#include "xvfb.h"
+#include "viewerSession.h"
 
 namespace {
 
@@ -57,16 +56,6 @@ std::string indexBytes()
 
 // ---------------------------------------------------------------------------
 // Pixels
-
-bool isBlack(const rgb& p)
-{
-    return p.r == 0 && p.g == 0 && p.b == 0;
-}
-
-bool isWhite(const rgb& p)
-{
-    return p.r == 255 && p.g == 255 && p.b == 255;
-}
 
 // The overlay's first line sits at the top left: raster row 13 below the top,
 // 8x13 glyphs from x = 1. This box holds it and none of the second line.
@@ -355,12 +344,6 @@ std::string joined(const std::vector<std::string>& lines)
 // ---------------------------------------------------------------------------
 // The viewer on its own X server
 
-int reportXError(Display*, XErrorEvent* error)
-{
-    std::fprintf(stderr, "X error %d (request %d)\n", error->error_code, error->request_code);
-    return 0;
-}
-
 enum class exitPath { escape, closeWindow };
 
 void PrintTo(exitPath path, std::ostream* out)
@@ -368,96 +351,51 @@ void PrintTo(exitPath path, std::ostream* out)
     *out << (path == exitPath::escape ? "escape" : "closeWindow");
 }
 
-class viewerSession {
-public:
-    // command runs the viewer (the viewer itself or a launcher in front of it);
-    // environment comes on top of DISPLAY.
-    explicit viewerSession(std::vector<std::string> command = {CUBEVIEW_PATH},
-                           std::map<std::string, std::string> environment = {})
-        : x(server.display())
-    {
-        // An X error about a window that went away must fail the test, not end the
-        // process (Xlib's default), which would leave this test's Xvfb behind.
-        XSetErrorHandler(reportXError);
-        environment["DISPLAY"] = server.display();
-        viewer = std::make_unique<childProcess>(command, environment);
-        window = x.waitForWindow(CUBEVIEW_PATH, 20s);
-        if (!window)
-            throw std::runtime_error("no viewer window; stderr:\n" + viewer->standardError());
+// Drags the cube into a turn that shows three faces, their shading and edges;
+// the picture once the turn has settled, with the first line reading state.
+xImage turnCube(viewerSession& session, const std::string& state)
+{
+    const xImage before = session.waitFor(cubeWithFirstLine(state));
+    session.x.drag(session.window, Button1, 400, 300, 430, 325);
+    xImage last = session.waitFor([&](const xImage& image) {
+        return cubeWithFirstLine(state)(image) && differencesOutsideFirstLine(image, before) != 0;
+    });
+    // A frame drawn halfway through the drag differs too: wait for two alike.
+    for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(100ms);
+        xImage next = session.waitFor(cubeWithFirstLine(state));
+        if (next == last)
+            break;
+        last = std::move(next);
     }
+    return last;
+}
 
-    // Keys reach the window under the pointer: there is no window manager.
-    void tapKey(const char* key)
-    {
-        x.movePointer(window, 400, 300);
-        x.tapKey(key);
-    }
+// Ends the viewer the given way; its exit status.
+std::optional<int> endViewer(viewerSession& session, exitPath path)
+{
+    if (path == exitPath::escape)
+        session.tapKey("Escape");
+    else
+        session.x.sendDeleteWindow(session.window);
+    return session.viewer.wait(30s);
+}
 
-    // Captures until accept() holds; fails at once when the viewer has ended
-    // (crashed), instead of reading a window that is gone.
-    xImage waitFor(const std::function<bool(const xImage&)>& accept)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        for (;;) {
-            if (!viewer->running())
-                throw std::runtime_error("the viewer ended" +
-                                         std::string(viewer->signalled() ? " by a signal" : "") +
-                                         "; stderr:\n" + viewer->standardError());
-            xImage image = x.capture(window);
-            if (accept(image) || std::chrono::steady_clock::now() >= deadline)
-                return image;
-            std::this_thread::sleep_for(20ms);
-        }
-    }
-
-    // Drags the cube into a turn that shows three faces, their shading and edges;
-    // the picture once the turn has settled, with the first line reading state.
-    xImage turnCube(const std::string& state)
-    {
-        const xImage before = waitFor(cubeWithFirstLine(state));
-        x.drag(window, Button1, 400, 300, 430, 325);
-        xImage last = waitFor([&](const xImage& image) {
-            return cubeWithFirstLine(state)(image) && differencesOutsideFirstLine(image, before) != 0;
-        });
-        // A frame drawn halfway through the drag differs too: wait for two alike.
-        for (int i = 0; i < 50; ++i) {
-            std::this_thread::sleep_for(100ms);
-            xImage next = waitFor(cubeWithFirstLine(state));
-            if (next == last)
-                break;
-            last = std::move(next);
-        }
-        return last;
-    }
-
-    // Ends the viewer the given way; its exit status.
-    std::optional<int> end(exitPath path)
-    {
-        if (path == exitPath::escape)
-            tapKey("Escape");
-        else
-            x.sendDeleteWindow(window);
-        return viewer->wait(30s);
-    }
-
-    std::string standardOutput() const { return viewer->standardOutput(); }
-    std::string standardError() const { return viewer->standardError(); }
-
-    xvfbServer server;
-    xClient x;
-    std::unique_ptr<childProcess> viewer;
-    Window window = 0;
-};
+// The viewer under apitrace, writing trace.
+viewerSession traced(const std::string& trace, const std::map<std::string, std::string>& environment = {})
+{
+    return viewerSession({}, environment, cubeviewPath(), {APITRACE_PATH, "trace", "-o", trace});
+}
 
 // The viewer on the real driver, turned so that three faces show, drawn from the
 // buffers; the picture that every path must match.
 xImage referenceImage()
 {
     viewerSession session;
-    xImage image = session.turnCube("on");
+    xImage image = turnCube(session, "on");
     EXPECT_EQ(firstLineState(image), "on");
     EXPECT_GT(distinctColours(image), 100) << "the turned cube should be shaded over three faces";
-    EXPECT_EQ(session.end(exitPath::escape), 0);
+    EXPECT_EQ(endViewer(session, exitPath::escape), 0);
     return image;
 }
 
@@ -469,7 +407,7 @@ viewerSession tracedWith(const std::string& preload, const std::string& trace,
                          std::map<std::string, std::string> environment = {})
 {
     environment["LD_PRELOAD"] = preload;
-    return viewerSession({APITRACE_PATH, "trace", "-o", trace, CUBEVIEW_PATH}, environment);
+    return traced(trace, environment);
 }
 
 // What the viewer was answered when it asked the driver for its extension names.
@@ -488,14 +426,14 @@ TEST(bufferObjectsTest, supportIsReportedOnceAndNothingElseIsPrinted)
 {
     viewerSession session;
     session.waitFor(cubeWithFirstLine("on"));
-    EXPECT_EQ(session.end(exitPath::escape), 0) << session.standardError();
-    EXPECT_EQ(session.standardOutput(), supportLine);
+    EXPECT_EQ(endViewer(session, exitPath::escape), 0) << session.viewer.standardError();
+    EXPECT_EQ(session.viewer.standardOutput(), supportLine);
 }
 
 TEST(bufferObjectsTest, spaceSwitchesPathsAndBothDrawTheSameImage)
 {
     viewerSession session;
-    const xImage fromBuffers = session.turnCube("on");
+    const xImage fromBuffers = turnCube(session, "on");
     ASSERT_EQ(firstLineState(fromBuffers), "on");
     ASSERT_GT(distinctColours(fromBuffers), 100) << "the turned cube should be shaded over three faces";
 
@@ -509,8 +447,8 @@ TEST(bufferObjectsTest, spaceSwitchesPathsAndBothDrawTheSameImage)
     ASSERT_EQ(firstLineState(backOnBuffers), "on");
     EXPECT_TRUE(backOnBuffers == fromBuffers);
 
-    EXPECT_EQ(session.end(exitPath::escape), 0);
-    EXPECT_EQ(session.standardOutput(), supportLine);
+    EXPECT_EQ(endViewer(session, exitPath::escape), 0);
+    EXPECT_EQ(session.viewer.standardOutput(), supportLine);
 }
 
 class bufferTraceTest : public ::testing::TestWithParam<exitPath> {};
@@ -521,11 +459,11 @@ TEST_P(bufferTraceTest, uploadsDrawsEveryFrameFromTheBuffersAndReleasesThemOnce)
     scratchDirectory dir;
     const std::string trace = dir.path + "/viewer.trace";
     {
-        viewerSession session({APITRACE_PATH, "trace", "-o", trace, CUBEVIEW_PATH});
+        viewerSession session = traced(trace);
         session.waitFor(cubeWithFirstLine("on"));
         std::this_thread::sleep_for(300ms); // a few more frames
-        ASSERT_EQ(session.end(GetParam()), 0) << session.standardError();
-        EXPECT_EQ(session.standardOutput(), supportLine);
+        ASSERT_EQ(endViewer(session, GetParam()), 0) << session.viewer.standardError();
+        EXPECT_EQ(session.viewer.standardOutput(), supportLine);
     }
 
     const std::vector<glCall> calls = readTrace(dir.path, trace);
@@ -662,7 +600,7 @@ TEST(noBufferObjectsTest, warnsDrawsFromArraysIgnoresSpaceAndMakesNoBufferCall)
     const std::string trace = dir.path + "/viewer.trace";
     {
         viewerSession session = tracedWith(HIDE_VBO_EXTENSION_PATH, trace);
-        const xImage before = session.turnCube("off");
+        const xImage before = turnCube(session, "off");
         EXPECT_EQ(firstLineState(before), "off");
         EXPECT_EQ(differencesOutsideFirstLine(before, reference), 0) << "the same cube as from the buffers";
 
@@ -675,8 +613,8 @@ TEST(noBufferObjectsTest, warnsDrawsFromArraysIgnoresSpaceAndMakesNoBufferCall)
         EXPECT_NE(differencesOutsideFirstLine(after, before), 0) << "D should have been handled";
         EXPECT_EQ(firstLineState(after), "off");
 
-        EXPECT_EQ(session.end(exitPath::escape), 0) << session.standardError();
-        EXPECT_EQ(session.standardOutput(), warningLine);
+        EXPECT_EQ(endViewer(session, exitPath::escape), 0) << session.viewer.standardError();
+        EXPECT_EQ(session.viewer.standardOutput(), warningLine);
     }
     const std::vector<glCall> calls = readTrace(dir.path, trace);
     const std::string names = extensionStringSeen(calls);
@@ -699,11 +637,11 @@ TEST_P(missingEntryPointTest, fallsBackToArraysWithTheWarning)
     {
         viewerSession session =
             tracedWith(HIDE_ENTRY_POINT_PATH, trace, {{"HIDE_GL_ENTRY_POINT", GetParam()}});
-        const xImage image = session.turnCube("off");
+        const xImage image = turnCube(session, "off");
         EXPECT_EQ(firstLineState(image), "off");
         EXPECT_EQ(differencesOutsideFirstLine(image, reference), 0) << "the same cube as from the buffers";
-        EXPECT_EQ(session.end(exitPath::escape), 0) << session.standardError();
-        EXPECT_EQ(session.standardOutput(), warningLine);
+        EXPECT_EQ(endViewer(session, exitPath::escape), 0) << session.viewer.standardError();
+        EXPECT_EQ(session.viewer.standardOutput(), warningLine);
     }
     const std::vector<glCall> calls = readTrace(dir.path, trace);
     EXPECT_NE(extensionStringSeen(calls).find("GL_ARB_vertex_buffer_object"), std::string::npos);

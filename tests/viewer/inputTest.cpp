@@ -299,8 +299,7 @@ TEST(drawMode, dCyclesFilledWireframePointsFilled)
     // The middle of the back face's top edge, inside the front face's silhouette.
     const auto backTop = model.project({0, .5, -.5});
 
-    session.x.movePointer(session.window, 400, 300);
-    session.x.tapKey("d");
+    session.tapKey("d");
     const xImage wireframe = session.waitFor([&](const xImage& image) {
         return isBlack(image.at(offEdgesX, offEdgesY)) &&
                !isBlack(image.at(static_cast<int>(backTop[0]), static_cast<int>(backTop[1])));
@@ -329,8 +328,7 @@ void expectUnchangedAfter(viewerSession& session, const std::function<void()>& i
 {
     const xImage first = session.waitForView(cubeView{});
     input();
-    session.x.movePointer(session.window, 400, 300);
-    session.x.tapKey("d");
+    session.tapKey("d");
     const xImage wireframe =
         session.waitFor([](const xImage& image) { return isBlack(image.at(offEdgesX, offEdgesY)); });
     ASSERT_TRUE(isBlack(wireframe.at(offEdgesX, offEdgesY))) << "D did not switch to wireframe";

@@ -101,8 +101,7 @@ TEST(ending, escapeEndsWithStatusZero)
     viewerSession session;
     ASSERT_NE(session.window, 0u);
     session.waitForCube();
-    session.x.movePointer(session.window, 400, 300);
-    session.x.tapKey("Escape");
+    session.tapKey("Escape");
     EXPECT_EQ(session.viewer.wait(frameTimeout), std::optional<int>(0)) << session.viewer.standardError();
     EXPECT_EQ(session.viewer.standardOutput(), supportLine);
 }

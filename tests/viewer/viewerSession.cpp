@@ -14,19 +14,31 @@ std::string cubeviewPath()
     return other && *other ? other : CUBEVIEW_PATH;
 }
 
+namespace {
+
+std::vector<std::string> commandLine(const std::vector<std::string>& launcher, const std::string& argv0,
+                                     const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> argv = launcher;
+    argv.push_back(argv0);
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return argv;
+}
+
+std::map<std::string, std::string> withDisplay(std::map<std::string, std::string> environment,
+                                               const std::string& display)
+{
+    environment["DISPLAY"] = display;
+    return environment;
+}
+
+} // namespace
+
 viewerSession::viewerSession(const std::vector<std::string>& arguments,
-                             const std::map<std::string, std::string>& environment, const std::string& argv0)
-    : argv0(argv0), x(server.display()), viewer(
-                                             [&] {
-                                                 std::vector<std::string> argv{argv0};
-                                                 argv.insert(argv.end(), arguments.begin(), arguments.end());
-                                                 return argv;
-                                             }(),
-                                             [&] {
-                                                 auto env = environment;
-                                                 env["DISPLAY"] = server.display();
-                                                 return env;
-                                             }())
+                             const std::map<std::string, std::string>& environment, const std::string& argv0,
+                             const std::vector<std::string>& launcher)
+    : argv0(argv0), x(server.display()),
+      viewer(commandLine(launcher, argv0, arguments), withDisplay(environment, server.display()))
 {
     window = x.waitForWindow(argv0, startTimeout);
 }
@@ -34,7 +46,25 @@ viewerSession::viewerSession(const std::vector<std::string>& arguments,
 xImage viewerSession::waitFor(const std::function<bool(const xImage&)>& accept,
                               std::chrono::milliseconds timeout)
 {
-    return x.waitForImage(window, accept, timeout);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (!window)
+            throw std::runtime_error("no viewer window; stderr:\n" + viewer.standardError());
+        if (!viewer.running())
+            throw std::runtime_error("the viewer ended" +
+                                     std::string(viewer.signalled() ? " by a signal" : "") + "; stderr:\n" +
+                                     viewer.standardError());
+        xImage image = x.capture(window);
+        if (accept(image) || std::chrono::steady_clock::now() >= deadline)
+            return image;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void viewerSession::tapKey(const char* keysymName)
+{
+    x.movePointer(window, 400, 300);
+    x.tapKey(keysymName);
 }
 
 xImage viewerSession::waitForCube(int width, int height)

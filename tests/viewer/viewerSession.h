@@ -23,19 +23,27 @@ std::string cubeviewPath();
 
 class viewerSession {
 public:
-    // Starts the viewer as argv0 (the built binary by default) with arguments, and
-    // waits for its window; window stays 0 when none appeared.
+    // Starts the viewer as argv0 (the built binary by default) with arguments, behind
+    // a launcher such as a tracer when one is given, and waits for its window; window
+    // stays 0 when none appeared.
     explicit viewerSession(const std::vector<std::string>& arguments = {},
                            const std::map<std::string, std::string>& environment = {},
-                           const std::string& argv0 = cubeviewPath());
+                           const std::string& argv0 = cubeviewPath(),
+                           const std::vector<std::string>& launcher = {});
 
     // The next capture that accept() takes, or the last one after the timeout.
+    // Throws at once when there is no window or the viewer has ended (crashed),
+    // instead of reading a window that is gone.
     xImage waitFor(const std::function<bool(const xImage&)>& accept,
                    std::chrono::milliseconds timeout = frameTimeout);
     // A frame of the given size with the cube drawn at its centre.
     xImage waitForCube(int width = 800, int height = 600);
     // A frame that matches the model of the view at a sparse grid of probes.
     xImage waitForView(const cubeView& view);
+
+    // Keys reach the window under the pointer (there is no window manager), so the
+    // pointer goes to the window's centre first.
+    void tapKey(const char* keysymName);
 
     std::string argv0;
     xvfbServer server;

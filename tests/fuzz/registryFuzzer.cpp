@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "fakeBinding.h"
 #include "glExtension.h"
 #include "windowSystem.h"
 
@@ -43,47 +44,13 @@ const char* const getterName = "wglGetExtensionsStringARB";
     std::abort();
 }
 
-// --- The table, as plain data --------------------------------------------------
-
-struct tableEntry {
-    std::string extension;
-    std::string name;
-    procAddress (*read)();
-    void (*write)(procAddress);
-};
-
-// Built once at start-up: a function-local table would have its large frame set up
-// again on every call, which dominated the fuzzer's time.
-#define FUZZ_TABLE_ENTRY(extension, name, type)                                                              \
-    {#extension, #name, [] { return reinterpret_cast<procAddress>(p##name); },                               \
-     [](procAddress address) { p##name = reinterpret_cast<type>(address); }},
-const std::vector<tableEntry> tableEntries = {GLEXTENSION_TABLE(FUZZ_TABLE_ENTRY)};
-#undef FUZZ_TABLE_ENTRY
-
-const std::vector<tableEntry>& table()
-{
-    return tableEntries;
-}
-
-// A value that no lookup answers: a pointer still holding it was never stored.
-const procAddress poison = reinterpret_cast<procAddress>(std::uintptr_t{0xdead0});
-
-// The registry never resets its pointers; each input starts from poisoned ones.
-void poisonPointers()
-{
-    for (const tableEntry& entry : table())
-        entry.write(poison);
-    pwglGetExtensionsStringARB = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(poison);
-}
-
 // --- The fake binding ------------------------------------------------------------
 
+// The registry tests' fake answers fixed strings; this one also lacks entry points
+// by a seed and can answer the binding string only through a found getter.
 class fuzzBinding final : public windowSystem {
 public:
-    static procAddress addressOf(std::size_t index)
-    {
-        return reinterpret_cast<procAddress>(std::uintptr_t{0x10000} + 16 * index);
-    }
+    static procAddress addressOf(std::size_t index) { return fakeBinding::addressOf(index); }
 
     // What the fake answers for the table entry at index, missing ones null.
     procAddress entryAddress(std::size_t index) const
@@ -107,8 +74,8 @@ public:
             return getterAddress();
         static const std::map<std::string, std::size_t> indexOf = [] {
             std::map<std::string, std::size_t> map;
-            for (std::size_t i = 0; i < table().size(); ++i)
-                map.emplace(table()[i].name, i);
+            for (std::size_t i = 0; i < tableEntries().size(); ++i)
+                map.emplace(tableEntries()[i].name, i);
             return map;
         }();
         const auto found = indexOf.find(name);
@@ -205,27 +172,14 @@ void modelGather(names& list, const fuzzBinding& fake, names& lookups, int& bind
 void modelLoad(const names& list, const fuzzBinding& fake, names& lookups, std::vector<procAddress>& pointers)
 {
     for (const std::string& name : list)
-        for (std::size_t i = 0; i < table().size(); ++i)
-            if (table()[i].extension == name) {
-                lookups.push_back(table()[i].name);
+        for (std::size_t i = 0; i < tableEntries().size(); ++i)
+            if (tableEntries()[i].extension == name) {
+                lookups.push_back(tableEntries()[i].name);
                 pointers[i] = fake.entryAddress(i);
             }
 }
 
-} // namespace
-
-// The registry lets this one type build and take apart instances over any binding.
-struct glExtensionTestAccess {
-    static glExtension* make(const windowSystem& binding) { return new glExtension(binding); }
-    static void destroy(glExtension* registry) { delete registry; }
-    static void getExtensionStrings(glExtension& registry) { registry.getExtensionStrings(); }
-    static void getFunctionPointers(glExtension& registry) { registry.getFunctionPointers(); }
-    static const names& list(const glExtension& registry) { return registry.extensions; }
-};
-
 // --- Checks ----------------------------------------------------------------------
-
-namespace {
 
 using access = glExtensionTestAccess;
 
@@ -239,8 +193,8 @@ std::string show(const names& list)
 
 void checkList(const glExtension& registry, const names& model, const char* when)
 {
-    if (access::list(registry) != model)
-        fail(when, "got " + show(access::list(registry)) + " want " + show(model));
+    if (access::names(registry) != model)
+        fail(when, "got " + show(access::names(registry)) + " want " + show(model));
 }
 
 void checkLookups(const fuzzBinding& fake, const names& model)
@@ -251,9 +205,9 @@ void checkLookups(const fuzzBinding& fake, const names& model)
 
 void checkPointers(const std::vector<procAddress>& model)
 {
-    for (std::size_t i = 0; i < table().size(); ++i)
-        if (table()[i].read() != model[i])
-            fail("pointer", table()[i].name);
+    for (std::size_t i = 0; i < tableEntries().size(); ++i)
+        if (tableEntries()[i].pointer() != model[i])
+            fail("pointer", tableEntries()[i].name);
 }
 
 // The fuzzed queries, and every listed name with its ASCII letters' case turned over.
@@ -297,7 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fields.resize(std::max<std::size_t>(fields.size(), 4));
     const names queries(fields.begin() + 4, fields.end());
 
-    poisonPointers();
+    poisonEntryPoints();
     fuzzBinding fake;
     fake.glNames = flags & glNull ? nullptr : fields[0].c_str();
     fake.bindingNames = flags & bindingNull ? nullptr : fields[1].c_str();
@@ -308,12 +262,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     names model;
     names lookups;
     int bindingCalls = 0;
-    std::vector<procAddress> pointers(table().size(), poison);
+    std::vector<procAddress> pointers(tableEntries().size(), poisonAddress);
     modelGather(model, fake, lookups, bindingCalls);
     modelLoad(model, fake, lookups, pointers);
-    const procAddress getter = fake.glNames ? fake.getterAddress() : poison;
+    const procAddress getter = fake.glNames ? fake.getterAddress() : poisonAddress;
 
-    glExtension* registry = access::make(fake);
+    const auto registry = access::make(fake);
     checkList(*registry, model, "list after building");
     checkLookups(fake, lookups);
     checkPointers(pointers);
@@ -344,14 +298,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkList(*registry, model, "list after gathering again");
         checkQueries(*registry, model, queries);
 
-        poisonPointers();
-        std::fill(pointers.begin(), pointers.end(), poison);
+        poisonEntryPoints();
+        std::fill(pointers.begin(), pointers.end(), poisonAddress);
         modelLoad(model, fake, lookups, pointers);
         access::getFunctionPointers(*registry);
         checkLookups(fake, lookups);
         checkPointers(pointers);
     }
-
-    access::destroy(registry);
     return 0;
 }

@@ -33,13 +33,16 @@ struct tableEntry {
     windowSystem::procAddress (*pointer)();
 };
 
-inline const std::vector<tableEntry>& tableEntries()
-{
+// Built before main: as a function-local static, its 236-entry initialiser would give
+// the function a large frame to set up on every call, which the fuzzer makes often.
 #define REGISTRY_TEST_ENTRY(extension, name, type)                                                           \
     {#extension, #name, [] { return reinterpret_cast<windowSystem::procAddress>(p##name); }},
-    static const std::vector<tableEntry> entries = {GLEXTENSION_TABLE(REGISTRY_TEST_ENTRY)};
+inline const std::vector<tableEntry> knownEntryPoints = {GLEXTENSION_TABLE(REGISTRY_TEST_ENTRY)};
 #undef REGISTRY_TEST_ENTRY
-    return entries;
+
+inline const std::vector<tableEntry>& tableEntries()
+{
+    return knownEntryPoints;
 }
 
 // The table's extension names in table order.
@@ -71,15 +74,17 @@ inline void resetEntryPoints()
     pwglGetExtensionsStringARB = nullptr;
 }
 
-// Sets every pointer to a non-null value that no lookup answers, so that a test
-// can tell "stored null" from "left alone".
+// A non-null value that no lookup answers: a pointer still holding it was never stored.
+inline const auto poisonAddress = reinterpret_cast<windowSystem::procAddress>(std::uintptr_t{0xdead0});
+
+// Sets every pointer to poisonAddress, so that a test can tell "stored null" from
+// "left alone".
 inline void poisonEntryPoints()
 {
-    const auto poison = reinterpret_cast<windowSystem::procAddress>(std::uintptr_t{0xdead0});
-#define REGISTRY_TEST_POISON(extension, name, type) p##name = reinterpret_cast<type>(poison);
+#define REGISTRY_TEST_POISON(extension, name, type) p##name = reinterpret_cast<type>(poisonAddress);
     GLEXTENSION_TABLE(REGISTRY_TEST_POISON)
 #undef REGISTRY_TEST_POISON
-    pwglGetExtensionsStringARB = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(poison);
+    pwglGetExtensionsStringARB = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(poisonAddress);
 }
 
 class fakeBinding final : public windowSystem {

@@ -304,7 +304,7 @@ TEST_F(registryTest, missingEntryPointIsStoredAsNullAndTheRestOfItsRowLoads)
         if (entry.extension == "GL_ARB_vertex_buffer_object")
             EXPECT_EQ(entry.pointer(), fake.addressFor(entry.name)) << entry.name;
         else // unlisted rows are left as they were
-            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(entry.pointer()), 0xdead0u) << entry.name;
+            EXPECT_EQ(entry.pointer(), poisonAddress) << entry.name;
     }
 }
 

@@ -1,5 +1,6 @@
-# Sourced by the top-level scripts: the Debian packages each job needs, and
-# ensure_packages, which installs those that are missing (as root, or through sudo).
+# Sourced by the top-level scripts: the Debian packages each job needs,
+# ensure_packages, which installs those that are missing (as root, or through sudo),
+# and the private X server and the viewer's window that the jobs run with.
 
 RUN_PACKAGES="cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libegl-dev
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth xdotool imagemagick"
@@ -23,6 +24,22 @@ ensure_packages() {
   "${sudo[@]}" apt-get update -q || { echo "apt-get update failed" >&2; return 1; }
   "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" ||
     { echo "apt-get install failed: ${missing[*]}" >&2; return 1; }
+}
+
+# Waits up to SECONDS for a mapped window titled TITLE (the viewer titles its window
+# with its argv[0]) while process PID lives, and prints the window's id; fails with
+# a message when the process ends first or no window comes in time.
+wait_for_window() {
+  local title=$1 pid=$2 seconds=$3 window
+  local deadline=$((SECONDS + seconds))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && { echo "$window"; return 0; }
+    kill -0 "$pid" 2>/dev/null || { echo "$title ended before its window showed" >&2; return 1; }
+    sleep 0.1
+  done
+  echo "no window titled $title within $seconds s" >&2
+  return 1
 }
 
 # Starts a private Xvfb on a free display number; sets DISPLAY and XVFB_PID.

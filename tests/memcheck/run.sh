@@ -35,14 +35,8 @@ valgrind --tool=memcheck --error-exitcode=97 --leak-check=full --show-leak-kinds
     --suppressions="$suppressions" --log-file="$log" "$viewer" >"$work/stdout" 2>"$work/stderr" &
 viewerPid=$!
 
-# The window is titled with argv[0], the viewer's path as given.
-window=
-for _ in $(seq 480); do
-    window=$(xdotool search --onlyvisible --name "^$viewer\$" 2>/dev/null | head -n1) && [ -n "$window" ] && break
-    kill -0 "$viewerPid" 2>/dev/null || fail "the viewer ended before its window showed"
-    sleep 0.25
-done
-[ -n "$window" ] || fail "no window within two minutes"
+# Slow under valgrind: up to two minutes for the window.
+window=$(wait_for_window "$viewer" "$viewerPid" 120) || fail "no viewer window"
 
 sleep 3 # a few frames
 xdotool mousemove --window "$window" 400 300

@@ -100,6 +100,8 @@ void sortByRuns(std::vector<std::string_view>& names)
         run = std::is_sorted_until(run, names.end());
         bounds.push_back(static_cast<std::size_t>(run - names.begin()));
     }
+    if (bounds.size() <= 2)
+        return; // one run or none: sorted already
     std::vector<std::string_view> merged(names.size());
     while (bounds.size() > 2) {
         // Merge runs two by two; an odd one out is carried over as it is.

@@ -211,7 +211,7 @@ std::vector<imageSegment> cubeModel::wireframe() const
             const int i0 = static_cast<int>(index[3 * t + e]),
                       i1 = static_cast<int>(index[3 * t + (e + 1) % 3]);
             const auto p0 = project(position(i0)), p1 = project(position(i1));
-            const vec3 c0 = litColour(i0), c1 = litColour(i1);
+            const vec3 &c0 = lit[static_cast<std::size_t>(i0)], &c1 = lit[static_cast<std::size_t>(i1)];
             segments.push_back(
                 {p0[0], p0[1], p1[0], p1[1], toBytes(c0[0], c0[1], c0[2]), toBytes(c1[0], c1[1], c1[2])});
         }

@@ -43,10 +43,14 @@ wait_for_window() {
 }
 
 # Starts a private Xvfb on a free display number; sets DISPLAY and XVFB_PID.
+# -noreset, as the tests' own servers have it: an idle server otherwise resets each
+# time its last client leaves, as every window search does that polls before the
+# viewer has connected. Its output goes nowhere, so that it never holds the
+# caller's pipe open (ctest waits for that to close).
 start_xvfb() {
   local fdfile
   fdfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [ -s "$fdfile" ] && break
@@ -56,4 +60,13 @@ start_xvfb() {
   DISPLAY=":$(head -n1 "$fdfile")"
   export DISPLAY
   rm -f "$fdfile"
+}
+
+# Stops the Xvfb that start_xvfb started and waits until it is gone, so that its
+# display number is free again when the caller goes on or ends.
+stop_xvfb() {
+  [ -n "${XVFB_PID:-}" ] || return 0
+  kill "$XVFB_PID" 2>/dev/null || true
+  wait "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=
 }

@@ -21,9 +21,11 @@ fail() {
 
 start_xvfb
 viewerPid=
+# Under set -e a failed kill (the viewer already gone) would end the clean-up early
+# and leave the server running.
 cleanup() {
-    [ -n "$viewerPid" ] && kill "$viewerPid" 2>/dev/null
-    kill "$XVFB_PID" 2>/dev/null
+    if [ -n "$viewerPid" ]; then kill "$viewerPid" 2>/dev/null || true; fi
+    stop_xvfb
 }
 trap cleanup EXIT
 

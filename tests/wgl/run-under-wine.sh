@@ -49,7 +49,7 @@ unset WAYLAND_DISPLAY
 XVFB_PID=
 cleanup() {
     wineserver -k 2>/dev/null || true
-    [ -z "$XVFB_PID" ] || kill "$XVFB_PID" 2>/dev/null || true
+    stop_xvfb
 }
 trap cleanup EXIT
 start_xvfb || fail "Xvfb did not start"

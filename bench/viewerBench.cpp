@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <thread>
 
-// The viewer's own functions and state (src/main.cpp, built into this program
+// The viewer's own functions and state (src/cubeview/main.cpp, built into this program
 // with its main renamed; see CMakeLists.txt).
 int cubeviewMain(int argc, char** argv);
 void displayCB();

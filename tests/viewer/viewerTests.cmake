@@ -19,7 +19,7 @@ endforeach()
 
 # The projection read back in-process: the viewer's source with main renamed, so
 # that the file links into a test program that has its own.
-add_executable(projectionTest projectionTest.cpp ${PROJECT_SOURCE_DIR}/src/main.cpp)
+add_executable(projectionTest projectionTest.cpp ${PROJECT_SOURCE_DIR}/src/cubeview/main.cpp)
 target_compile_definitions(projectionTest PRIVATE main=cubeviewMain)
 target_link_libraries(projectionTest PRIVATE glExtension::glExtension GLUT::GLUT OpenGL::GLU testSupport
                                              GTest::gtest_main)

@@ -9,8 +9,9 @@
 
 #include "windowSystem.h"
 
+// Each pointer once, also where two rows hold its name.
 #define GLEXTENSION_DEFINE_POINTER(extension, name, type) type p##name = nullptr;
-GLEXTENSION_TABLE(GLEXTENSION_DEFINE_POINTER)
+GLEXTENSION_POINTERS(GLEXTENSION_DEFINE_POINTER)
 #undef GLEXTENSION_DEFINE_POINTER
 PFNWGLGETEXTENSIONSSTRINGARBPROC pwglGetExtensionsStringARB = nullptr;
 

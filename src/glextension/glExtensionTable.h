@@ -4,10 +4,27 @@
 // ENTRY(extension, entryPoint, pointerType), rows in the order a gathered name is
 // compared with them, entry points in lookup order. The extension is a bare token
 // that is only ever stringized: the GL headers define most of these names as macros.
+//
+// GLEXTENSION_TABLE is the fourteen built-in rows followed by the extra rows that
+// the build's GLEXTENSION_EXTENSIONS option names, generated from the Khronos XML
+// into glExtensionExtraRows.h (empty by default).
+//
+// A name that two rows hold has one pointer: GLEXTENSION_TABLE gives it in each of
+// its rows, GLEXTENSION_POINTERS once, for what must not be said twice (the
+// definitions). Loading walks the gathered names in their sorted order, so of the
+// listed rows that hold a shared name, the one whose extension name sorts last
+// makes the last store into its pointer; each looks up the same name through the
+// same binding, so all store the same address. A row that is not listed leaves a
+// shared pointer to the rows that are.
 #pragma once
 
+#include "glExtensionExtraRows.h"
+
+#define GLEXTENSION_TABLE(ENTRY) GLEXTENSION_BUILTIN_TABLE(ENTRY) GLEXTENSION_EXTRA_ROWS(ENTRY)
+#define GLEXTENSION_POINTERS(ENTRY) GLEXTENSION_BUILTIN_TABLE(ENTRY) GLEXTENSION_EXTRA_POINTERS(ENTRY)
+
 // clang-format off
-#define GLEXTENSION_TABLE(ENTRY) \
+#define GLEXTENSION_BUILTIN_TABLE(ENTRY) \
     /*  1. GL_ARB_framebuffer_object */ \
     ENTRY(GL_ARB_framebuffer_object, glGenFramebuffers, PFNGLGENFRAMEBUFFERSPROC) \
     ENTRY(GL_ARB_framebuffer_object, glDeleteFramebuffers, PFNGLDELETEFRAMEBUFFERSPROC) \

@@ -1,0 +1,94 @@
+# Extra rows of the registry's table, beyond its built-in ones: generated at
+# configure time from the Khronos XML for the extensions GLEXTENSION_EXTENSIONS
+# names. With the option empty (the default) nothing is read and the table is the
+# built-in rows alone.
+
+# A parent project may set either as a plain variable before adding this one.
+if(NOT DEFINED GLEXTENSION_EXTENSIONS)
+  set(GLEXTENSION_EXTENSIONS "" CACHE STRING
+      "Extra GL extensions whose entry points the registry loads (a list), or all")
+endif()
+if(NOT DEFINED GLEXTENSION_GL_XML)
+  set(GLEXTENSION_GL_XML /usr/share/khronos-api/gl.xml CACHE FILEPATH
+      "The Khronos XML registry (gl.xml) that extra rows come from")
+endif()
+
+set(glExtensionRowsGenerator ${CMAKE_CURRENT_LIST_DIR}/../src/glextension/generateRows.py)
+set(glExtensionBuiltinTable ${CMAKE_CURRENT_LIST_DIR}/../src/glextension/glExtensionTable.h)
+
+# Writes glExtensionExtraRows.h into outputDir with the rows of the extensions
+# listed in extensions (or all).
+function(glextension_generate_rows outputDir extensions)
+  set(header ${outputDir}/glExtensionExtraRows.h)
+  file(MAKE_DIRECTORY ${outputDir})
+  if(extensions STREQUAL "")
+    string(CONCAT empty "// No extra rows: GLEXTENSION_EXTENSIONS is empty.\n#pragma once\n\n"
+                        "#define GLEXTENSION_EXTRA_ROWS(ENTRY)\n#define GLEXTENSION_EXTRA_POINTERS(ENTRY)\n")
+    set(old "")
+    if(EXISTS ${header})
+      file(READ ${header} old)
+    endif()
+    if(NOT old STREQUAL empty) # an unchanged header rebuilds nothing
+      file(WRITE ${header} "${empty}")
+    endif()
+    return()
+  endif()
+
+  if(NOT EXISTS "${GLEXTENSION_GL_XML}" OR IS_DIRECTORY "${GLEXTENSION_GL_XML}")
+    message(FATAL_ERROR "GLEXTENSION_GL_XML: no file ${GLEXTENSION_GL_XML}. The extra rows of "
+                        "GLEXTENSION_EXTENSIONS come from the Khronos XML: install Debian's khronos-api "
+                        "or set GLEXTENSION_GL_XML to a gl.xml.")
+  endif()
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+  # The GL headers as the compiler sees them in a build, guards and all: which
+  # pointer types and functions they declare decides which extensions can have rows.
+  set(probe ${outputDir}/glHeaders.cpp)
+  set(probeText "#include <GL/gl.h>\n#include <GL/glext.h>\n")
+  if(WIN32)
+    string(PREPEND probeText "#include <windows.h>\n")
+  endif()
+  file(WRITE ${probe} "${probeText}")
+  if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+    set(preprocess /E)
+  else()
+    set(preprocess -E)
+  endif()
+  get_target_property(glIncludes OpenGL::GL INTERFACE_INCLUDE_DIRECTORIES)
+  set(includeFlags "")
+  foreach(dir IN LISTS glIncludes)
+    if(dir)
+      list(APPEND includeFlags -I${dir})
+    endif()
+  endforeach()
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${preprocess} ${includeFlags} ${probe}
+                  OUTPUT_FILE ${outputDir}/glHeaders.i ERROR_VARIABLE preprocessErrors
+                  RESULT_VARIABLE preprocessResult)
+  if(NOT preprocessResult EQUAL 0)
+    message(FATAL_ERROR "GLEXTENSION_EXTENSIONS: cannot preprocess <GL/gl.h> and <GL/glext.h>:\n"
+                        "${preprocessErrors}")
+  endif()
+
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${glExtensionRowsGenerator} --xml ${GLEXTENSION_GL_XML}
+                          --declarations ${outputDir}/glHeaders.i --table ${glExtensionBuiltinTable}
+                          --extensions "${extensions}" --output ${header}
+                  OUTPUT_VARIABLE generated ERROR_VARIABLE refused RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    string(STRIP "${refused}" refused)
+    message(FATAL_ERROR "GLEXTENSION_EXTENSIONS (rows from ${GLEXTENSION_GL_XML}):\n${refused}")
+  endif()
+  string(STRIP "${generated}" generated)
+  string(REPLACE "\n" "; " generated "${generated}")
+  message(STATUS "glExtension: ${generated}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${GLEXTENSION_GL_XML}
+                                                                 ${glExtensionRowsGenerator} ${glExtensionBuiltinTable})
+endfunction()
+
+# Gives target the extra rows of GLEXTENSION_EXTENSIONS: the generated header in
+# its build tree, on its include path and among its installed headers.
+function(glextension_add_extra_rows target)
+  set(outputDir ${CMAKE_CURRENT_BINARY_DIR}/generated)
+  glextension_generate_rows(${outputDir} "${GLEXTENSION_EXTENSIONS}")
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${outputDir}>)
+  set_property(TARGET ${target} APPEND PROPERTY PUBLIC_HEADER ${outputDir}/glExtensionExtraRows.h)
+endfunction()

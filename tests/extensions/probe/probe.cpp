@@ -1,0 +1,226 @@
+// A program built on the registry with whatever rows its build has, run by the
+// extra-rows tests:
+//   probe table ROWS ENTRIES   the table has that many rows and entry points
+//   probe compat|core NAME...  on a surfaceless EGL context of that profile, every
+//                              pointer is what its rows' listing says, the named
+//                              rows are listed and loaded, and calls through them work
+// It prints what it finds and exits with 1 after the first failed check.
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <glExtension.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using address = void (*)();
+
+struct entry {
+    const char* extension;
+    const char* name;
+    address (*pointer)();
+};
+
+#define PROBE_ENTRY(extension, name, type) {#extension, #name, [] { return reinterpret_cast<address>(p##name); }},
+const entry table[] = {GLEXTENSION_TABLE(PROBE_ENTRY)};
+#undef PROBE_ENTRY
+
+int failures = 0;
+
+void check(bool ok, const std::string& what)
+{
+    if (!ok) {
+        std::printf("FAIL: %s\n", what.c_str());
+        ++failures;
+    }
+}
+
+std::vector<std::string> tableRows()
+{
+    std::vector<std::string> rows;
+    for (const entry& e : table)
+        if (rows.empty() || rows.back() != e.extension)
+            rows.emplace_back(e.extension);
+    return rows;
+}
+
+int checkTable(int rows, int entries)
+{
+    const std::vector<std::string> names = tableRows();
+    const std::set<std::string> distinct(names.begin(), names.end());
+    std::printf("table: %zu rows, %zu entry points\n", names.size(), std::size(table));
+    check(static_cast<int>(names.size()) == rows, "rows: expected " + std::to_string(rows));
+    check(static_cast<int>(std::size(table)) == entries, "entry points: expected " + std::to_string(entries));
+    check(distinct.size() == names.size(), "each extension is one run of the table");
+    return failures ? 1 : 0;
+}
+
+bool makeContext(bool core)
+{
+    unsetenv("DISPLAY");
+    const EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_API))
+        return false;
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                       EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint configs = 0;
+    if (!eglChooseConfig(display, configAttributes, &config, 1, &configs) || configs < 1)
+        return false;
+    const EGLint coreAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
+                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                     EGL_NONE};
+    const EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, core ? coreAttributes : nullptr);
+    return context != EGL_NO_CONTEXT && eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
+}
+
+// The context's GL extension names, asked the way its profile answers.
+std::set<std::string> contextNames(bool core)
+{
+    std::set<std::string> names;
+    if (core) {
+        const auto getStringi = reinterpret_cast<PFNGLGETSTRINGIPROC>(eglGetProcAddress("glGetStringi"));
+        GLint count = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+        for (GLint i = 0; i < count; ++i)
+            names.insert(reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, static_cast<GLuint>(i))));
+    } else if (const char* text = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS))) {
+        std::string all(text);
+        for (std::size_t begin = 0, space; begin < all.size(); begin = space + 1) {
+            space = all.find(' ', begin);
+            if (space == std::string::npos)
+                space = all.size();
+            if (space > begin)
+                names.insert(all.substr(begin, space - begin));
+        }
+    }
+    return names;
+}
+
+#ifdef PROBE_CALLS
+std::vector<std::string> messages;
+
+void GLAPIENTRY debugCB(GLenum, GLenum type, GLuint id, GLenum, GLsizei, const GLchar* message, const void*)
+{
+    messages.push_back(std::to_string(type) + ":" + std::to_string(id) + ":" + message);
+}
+
+// Calls through extra rows' pointers: debug output, object labels, immutable storage.
+void checkCalls()
+{
+    check(pglDebugMessageCallback && pglDebugMessageInsert && pglPushDebugGroup && pglPopDebugGroup &&
+              pglObjectLabel && pglGetObjectLabel && pglBufferStorage && pglTexStorage2D,
+          "the pointers the calls need are loaded");
+    if (failures)
+        return;
+    glEnable(GL_DEBUG_OUTPUT);
+    glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    pglDebugMessageCallback(debugCB, nullptr);
+    pglDebugMessageInsert(GL_DEBUG_SOURCE_APPLICATION, GL_DEBUG_TYPE_MARKER, 4711, GL_DEBUG_SEVERITY_NOTIFICATION,
+                          -1, "extra rows work");
+    pglPushDebugGroup(GL_DEBUG_SOURCE_APPLICATION, 12, -1, "a group");
+    pglPopDebugGroup();
+    const std::vector<std::string> expected = {std::to_string(GL_DEBUG_TYPE_MARKER) + ":4711:extra rows work",
+                                               std::to_string(GL_DEBUG_TYPE_PUSH_GROUP) + ":12:a group",
+                                               std::to_string(GL_DEBUG_TYPE_POP_GROUP) + ":12:a group"};
+    check(messages == expected, "the debug callback receives the inserted message and the group's two");
+
+    const auto genBuffers = reinterpret_cast<PFNGLGENBUFFERSPROC>(eglGetProcAddress("glGenBuffers"));
+    const auto bindBuffer = reinterpret_cast<PFNGLBINDBUFFERPROC>(eglGetProcAddress("glBindBuffer"));
+    const auto bufferParameter =
+        reinterpret_cast<PFNGLGETBUFFERPARAMETERIVPROC>(eglGetProcAddress("glGetBufferParameteriv"));
+    GLuint buffer = 0;
+    genBuffers(1, &buffer);
+    bindBuffer(GL_ARRAY_BUFFER, buffer);
+    pglBufferStorage(GL_ARRAY_BUFFER, 64, nullptr, GL_DYNAMIC_STORAGE_BIT);
+    GLint immutable = 0;
+    bufferParameter(GL_ARRAY_BUFFER, GL_BUFFER_IMMUTABLE_STORAGE, &immutable);
+    check(immutable == GL_TRUE, "glBufferStorage made the buffer's storage immutable");
+    pglObjectLabel(GL_BUFFER, buffer, -1, "cube vertices");
+    char label[32] = {};
+    GLsizei length = 0;
+    pglGetObjectLabel(GL_BUFFER, buffer, sizeof label, &length, label);
+    check(std::string(label, static_cast<std::size_t>(length)) == "cube vertices", "the buffer's label reads back");
+
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    pglTexStorage2D(GL_TEXTURE_2D, 3, GL_RGBA8, 16, 16);
+    GLint immutableFormat = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_IMMUTABLE_FORMAT, &immutableFormat);
+    check(immutableFormat == GL_TRUE, "glTexStorage2D made the texture immutable");
+    check(glGetError() == GL_NO_ERROR, "no GL error");
+}
+#else
+void checkCalls()
+{
+    std::printf("no calls: built without PROBE_CALLS\n");
+}
+#endif
+
+int checkContext(bool core, const std::vector<std::string>& required)
+{
+    if (!makeContext(core)) {
+        std::printf("FAIL: no surfaceless EGL %s context\n", core ? "core" : "compatibility");
+        return 1;
+    }
+    glExtension::getInstance();
+    const std::set<std::string> listed = contextNames(core);
+
+    // A pointer is loaded exactly when one of the rows that hold its name is listed.
+    std::map<std::string, bool> pointerListed;
+    for (const entry& e : table)
+        pointerListed[e.name] = pointerListed[e.name] || listed.count(e.extension);
+    for (const entry& e : table) {
+        const address expected = pointerListed[e.name] ? eglGetProcAddress(e.name) : nullptr;
+        check(e.pointer() == expected, std::string(e.name) + " of " + e.extension +
+                                           (pointerListed[e.name] ? ": not the binding's lookup" : ": not null"));
+    }
+
+    const std::vector<std::string> rows = tableRows();
+    const std::size_t builtinRows = 14;
+    std::size_t listedRows = 0, listedExtra = 0, entryPoints = 0, loadedEntryPoints = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (listed.count(rows[i])) {
+            ++listedRows;
+            listedExtra += i >= builtinRows;
+        }
+    for (const entry& e : table) {
+        ++entryPoints;
+        loadedEntryPoints += e.pointer() != nullptr;
+    }
+    std::printf("%s: %zu rows (%zu extra), %zu entry points; listed and loaded: %zu rows (%zu extra), %zu entry "
+                "points non-null\n",
+                core ? "core" : "compatibility", rows.size(), rows.size() - builtinRows, entryPoints, listedRows,
+                listedExtra, loadedEntryPoints);
+    check(listedExtra < rows.size() - builtinRows, "at least one extra row is not listed, and so stays null");
+
+    for (const std::string& name : required) {
+        check(std::find(rows.begin(), rows.end(), name) != rows.end(), name + " is a row of the table");
+        check(listed.count(name) > 0, name + " is listed by the context");
+        check(glExtension::getInstance().isSupported(name), name + " is supported by the registry");
+    }
+    if (!failures)
+        checkCalls();
+    return failures ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "table" && argc == 4)
+        return checkTable(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (mode == "compat" || mode == "core")
+        return checkContext(mode == "core", std::vector<std::string>(argv + 2, argv + argc));
+    std::printf("usage: probe table ROWS ENTRIES | probe compat|core EXTENSION...\n");
+    return 2;
+}

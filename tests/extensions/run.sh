@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Builds the registry with extra rows and runs the probe program on it.
+#   run.sh default|listed|all|errors SOURCE_DIR WORK_DIR
+#   default  the registry as a subproject, option unset: the built-in table exactly
+#   listed   the registry as a subproject whose parent names the rows, on Mesa's
+#            compatibility and core contexts
+#   all      every extension the headers allow: configured, built, installed, then
+#            used through find_package and through pkg-config
+#   errors   each configure error, with its message
+# WERROR=ON makes the builds treat warnings as errors.
+set -euo pipefail
+case=$1
+source=$2
+work=$3
+probe=$source/tests/extensions/probe
+jobs=(-j6)
+werror=-DCUBEVIEW_WERROR=${WERROR:-OFF}
+# The rows the listed build asks for; GL_NV_command_list is one Mesa does not list.
+listed="GL_KHR_debug;GL_ARB_buffer_storage;GL_ARB_texture_storage;GL_ARB_gl_spirv;GL_NV_command_list"
+required=(GL_KHR_debug GL_ARB_buffer_storage GL_ARB_texture_storage)
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Runs a probe and shows what it printed; fails when it does.
+run() {
+    echo "+ $*"
+    "$@" || fail "$* exited with $?"
+}
+
+# Configures the probe with the registry as its subproject and builds it.
+buildSubproject() {
+    local dir=$1 rows=$2 calls=$3
+    cmake -S "$probe" -B "$dir" -DGLEXTENSION_SOURCE_DIR="$source" -DPROBE_EXTENSIONS="$rows" \
+        -DPROBE_CALLS="$calls" "$werror" >"$dir.configure.log" || {
+        cat "$dir.configure.log"
+        fail "configure of $dir"
+    }
+    grep 'glExtension:' "$dir.configure.log" || true
+    cmake --build "$dir" "${jobs[@]}" --target probe
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+case "$case" in
+default)
+    buildSubproject "$work/build" "" OFF
+    run "$work/build/probe" table 14 236
+    grep -q 'GLEXTENSION_EXTENSIONS is empty' "$work/build/glextension/src/glextension/generated/glExtensionExtraRows.h" ||
+        fail "the default build generated rows"
+    ;;
+listed)
+    buildSubproject "$work/build" "$listed" ON
+    run "$work/build/probe" table 19 269
+    run "$work/build/probe" compat "${required[@]}"
+    run "$work/build/probe" core "${required[@]}"
+    ;;
+all)
+    cmake -S "$source" -B "$work/build" -DGLEXTENSION_EXTENSIONS=all -DBUILD_TESTING=OFF \
+        -DCUBEVIEW_BUILD_VIEWER=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" >"$work/configure.log" || {
+        cat "$work/configure.log"
+        fail "configure with GLEXTENSION_EXTENSIONS=all"
+    }
+    grep 'glExtension:' "$work/configure.log"
+    cmake --build "$work/build" "${jobs[@]}" --target glextension
+    cmake --install "$work/build" --prefix "$work/prefix" >"$work/install.log"
+    header=$(find "$work/prefix" -name glExtensionExtraRows.h)
+    [ -n "$header" ] || fail "the generated glExtensionExtraRows.h is not installed"
+    cmp "$header" "$work/build/src/glextension/generated/glExtensionExtraRows.h" ||
+        fail "the installed rows differ from the built ones"
+
+    cmake -S "$probe" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$work/prefix" \
+        -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON >"$work/consumer.log"
+    grep -q "glExtension from $work/prefix/" "$work/consumer.log" || fail "find_package did not take the installed package"
+    cmake --build "$work/consumer" "${jobs[@]}"
+    run "$work/consumer/probe" compat "${required[@]}"
+    run "$work/consumer/probe" core "${required[@]}"
+
+    export PKG_CONFIG_PATH
+    PKG_CONFIG_PATH=$(dirname "$(find "$work/prefix" -name glextension.pc)")
+    # shellcheck disable=SC2046 # the flags are words
+    g++ -std=c++17 -Wall -Wextra -Wpedantic -Werror -DPROBE_CALLS "$probe/probe.cpp" -o "$work/pkgProbe" \
+        $(pkg-config --cflags --libs --static glextension)
+    run "$work/pkgProbe" compat "${required[@]}"
+    ;;
+errors)
+    # Each case: the options, then the lines its configure must print, '|' between.
+    xmlFixture=$source/tests/extensions/fixture/gl.xml
+    cases=(
+        "-DGLEXTENSION_EXTENSIONS=GL_KHR_debugg|unknown extension GL_KHR_debugg; nearest names in the XML: GL_KHR_debug"
+        "-DGLEXTENSION_EXTENSIONS=GL_arb_BUFFER_storage|unknown extension GL_arb_BUFFER_storage; nearest names in the XML: GL_ARB_buffer_storage"
+        "-DGLEXTENSION_EXTENSIONS=GL_KHR_debug -DGLEXTENSION_GL_XML=$work/none/gl.xml|GLEXTENSION_GL_XML: no file $work/none/gl.xml"
+        "-DGLEXTENSION_EXTENSIONS=GL_ARB_buffer_storage;GL_EXT_fixture_only -DGLEXTENSION_GL_XML=$xmlFixture|GL_EXT_fixture_only is refused: the system's GL/glext.h does not declare glFixtureOnlyEXT, glFixtureOnlyOtherEXT"
+        "-DGLEXTENSION_EXTENSIONS=GL_OES_fixture_es -DGLEXTENSION_GL_XML=$xmlFixture|GL_OES_fixture_es is not a desktop GL extension"
+        "-DGLEXTENSION_EXTENSIONS=all;GL_KHR_debug|'all' stands alone"
+    )
+    i=0
+    for entry in "${cases[@]}"; do
+        i=$((i + 1))
+        IFS='|' read -r options expected <<<"$entry"
+        # shellcheck disable=SC2086 # the options are words
+        if cmake -S "$source" -B "$work/$i" -DBUILD_TESTING=OFF -DCUBEVIEW_BUILD_VIEWER=OFF $options \
+            >"$work/$i.log" 2>&1; then
+            cat "$work/$i.log"
+            fail "configure with $options succeeded"
+        fi
+        grep -qF -- "$expected" "$work/$i.log" || {
+            cat "$work/$i.log"
+            fail "configure with $options did not say: $expected"
+        }
+        echo "ok: $options -> $expected"
+    done
+    ;;
+*)
+    fail "unknown case $case"
+    ;;
+esac
+echo "$case: passed"

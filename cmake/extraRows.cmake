@@ -13,13 +13,16 @@ if(NOT DEFINED GLEXTENSION_GL_XML)
       "The Khronos XML registry (gl.xml) that extra rows come from")
 endif()
 
-set(glExtensionRowsGenerator ${CMAKE_CURRENT_LIST_DIR}/../src/glextension/generateRows.py)
-set(glExtensionBuiltinTable ${CMAKE_CURRENT_LIST_DIR}/../src/glextension/glExtensionTable.h)
+# Kept globally: the functions below are called from other directories too.
+set_property(GLOBAL PROPERTY glExtensionSourceDir ${CMAKE_CURRENT_LIST_DIR}/../src/glextension)
 
 # Writes glExtensionExtraRows.h into outputDir with the rows of the extensions
 # listed in extensions (or all).
 function(glextension_generate_rows outputDir extensions)
   set(header ${outputDir}/glExtensionExtraRows.h)
+  get_property(sourceDir GLOBAL PROPERTY glExtensionSourceDir)
+  set(generator ${sourceDir}/generateRows.py)
+  set(builtinTable ${sourceDir}/glExtensionTable.h)
   file(MAKE_DIRECTORY ${outputDir})
   if(extensions STREQUAL "")
     string(CONCAT empty "// No extra rows: GLEXTENSION_EXTENSIONS is empty.\n#pragma once\n\n"
@@ -35,9 +38,10 @@ function(glextension_generate_rows outputDir extensions)
   endif()
 
   if(NOT EXISTS "${GLEXTENSION_GL_XML}" OR IS_DIRECTORY "${GLEXTENSION_GL_XML}")
-    message(FATAL_ERROR "GLEXTENSION_GL_XML: no file ${GLEXTENSION_GL_XML}. The extra rows of "
-                        "GLEXTENSION_EXTENSIONS come from the Khronos XML: install Debian's khronos-api "
-                        "or set GLEXTENSION_GL_XML to a gl.xml.")
+    # Lines that begin with a space are printed as they are, not wrapped.
+    message(FATAL_ERROR "  GLEXTENSION_GL_XML: no file ${GLEXTENSION_GL_XML}\n"
+                        "  The extra rows of GLEXTENSION_EXTENSIONS come from the Khronos XML: install\n"
+                        "  Debian's khronos-api or set GLEXTENSION_GL_XML to a gl.xml.")
   endif()
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
@@ -65,23 +69,24 @@ function(glextension_generate_rows outputDir extensions)
                   OUTPUT_FILE ${outputDir}/glHeaders.i ERROR_VARIABLE preprocessErrors
                   RESULT_VARIABLE preprocessResult)
   if(NOT preprocessResult EQUAL 0)
-    message(FATAL_ERROR "GLEXTENSION_EXTENSIONS: cannot preprocess <GL/gl.h> and <GL/glext.h>:\n"
+    message(FATAL_ERROR "  GLEXTENSION_EXTENSIONS: cannot preprocess <GL/gl.h> and <GL/glext.h>:\n"
                         "${preprocessErrors}")
   endif()
 
-  execute_process(COMMAND ${Python3_EXECUTABLE} ${glExtensionRowsGenerator} --xml ${GLEXTENSION_GL_XML}
-                          --declarations ${outputDir}/glHeaders.i --table ${glExtensionBuiltinTable}
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${generator} --xml ${GLEXTENSION_GL_XML}
+                          --declarations ${outputDir}/glHeaders.i --table ${builtinTable}
                           --extensions "${extensions}" --output ${header}
                   OUTPUT_VARIABLE generated ERROR_VARIABLE refused RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     string(STRIP "${refused}" refused)
-    message(FATAL_ERROR "GLEXTENSION_EXTENSIONS (rows from ${GLEXTENSION_GL_XML}):\n${refused}")
+    string(REPLACE "\n" "\n  " refused "${refused}")
+    message(FATAL_ERROR "  GLEXTENSION_EXTENSIONS (rows from ${GLEXTENSION_GL_XML}):\n  ${refused}")
   endif()
   string(STRIP "${generated}" generated)
   string(REPLACE "\n" "; " generated "${generated}")
   message(STATUS "glExtension: ${generated}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${GLEXTENSION_GL_XML}
-                                                                 ${glExtensionRowsGenerator} ${glExtensionBuiltinTable})
+                                                                 ${generator} ${builtinTable})
 endfunction()
 
 # Gives target the extra rows of GLEXTENSION_EXTENSIONS: the generated header in
@@ -91,4 +96,23 @@ function(glextension_add_extra_rows target)
   glextension_generate_rows(${outputDir} "${GLEXTENSION_EXTENSIONS}")
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${outputDir}>)
   set_property(TARGET ${target} APPEND PROPERTY PUBLIC_HEADER ${outputDir}/glExtensionExtraRows.h)
+endfunction()
+
+# A static library of the registry's own sources with the rows of extensions
+# instead of the build's, for a program that compares tables in one build tree
+# (the benchmarks). It compiles and links as the registry does.
+function(glextension_add_variant target extensions)
+  get_target_property(sources glextension SOURCES)
+  get_target_property(sourceDir glextension SOURCE_DIR)
+  list(TRANSFORM sources PREPEND ${sourceDir}/ REGEX "^[^/$]")
+  set(outputDir ${CMAKE_CURRENT_BINARY_DIR}/${target}-rows)
+  glextension_generate_rows(${outputDir} "${extensions}")
+  add_library(${target} STATIC ${sources})
+  # Its own rows first: the registry's include path holds the build's.
+  target_include_directories(${target} PUBLIC ${outputDir}
+                                              $<TARGET_PROPERTY:glextension,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:glextension,COMPILE_DEFINITIONS>
+                                       INTERFACE $<TARGET_PROPERTY:glextension,INTERFACE_COMPILE_DEFINITIONS>)
+  target_compile_options(${target} PRIVATE $<TARGET_PROPERTY:glextension,COMPILE_OPTIONS>)
+  target_link_libraries(${target} PUBLIC $<TARGET_PROPERTY:glextension,LINK_LIBRARIES>)
 endfunction()

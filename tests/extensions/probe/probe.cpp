@@ -30,6 +30,7 @@ struct entry {
 
 #define PROBE_ENTRY(extension, name, type) {#extension, #name, [] { return reinterpret_cast<address>(p##name); }},
 const entry table[] = {GLEXTENSION_TABLE(PROBE_ENTRY)};
+const entry builtinTable[] = {GLEXTENSION_BUILTIN_TABLE(PROBE_ENTRY)};
 #undef PROBE_ENTRY
 
 int failures = 0;
@@ -185,7 +186,10 @@ int checkContext(bool core, const std::vector<std::string>& required)
     }
 
     const std::vector<std::string> rows = tableRows();
-    const std::size_t builtinRows = 14;
+    std::set<std::string> builtin;
+    for (const entry& e : builtinTable)
+        builtin.insert(e.extension);
+    const std::size_t builtinRows = builtin.size();
     std::size_t listedRows = 0, listedExtra = 0, entryPoints = 0, loadedEntryPoints = 0;
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (listed.count(rows[i])) {

@@ -6,6 +6,8 @@
 #            compatibility and core contexts
 #   all      every extension the headers allow: configured, built, installed, then
 #            used through find_package and through pkg-config
+#   suite    the registry's own tests (fake binding, EGL, fuzz replay) on a build
+#            with the listed rows, so that their table walks meet shared names
 #   errors   each configure error, with its message
 # WERROR=ON makes the builds treat warnings as errors.
 set -euo pipefail
@@ -84,6 +86,20 @@ all)
     g++ -std=c++17 -Wall -Wextra -Wpedantic -Werror -DPROBE_CALLS "$probe/probe.cpp" -o "$work/pkgProbe" \
         $(pkg-config --cflags --libs --static glextension)
     run "$work/pkgProbe" compat "${required[@]}"
+    ;;
+suite)
+    cmake -S "$source" -B "$work/build" -DGLEXTENSION_EXTENSIONS="$listed" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        "$werror" >"$work/configure.log" || {
+        cat "$work/configure.log"
+        fail "configure with GLEXTENSION_EXTENSIONS=$listed"
+    }
+    cmake --build "$work/build" "${jobs[@]}" --target registryFakeTest registryEglTest registryFuzzReplay
+    ctest --test-dir "$work/build" "${jobs[@]}" --output-on-failure -R '^(registryFakeTest|registryEglTest|fuzz)\.' \
+        >"$work/ctest.log" || {
+        cat "$work/ctest.log"
+        fail "the registry's tests on the listed rows"
+    }
+    tail -n 5 "$work/ctest.log"
     ;;
 errors)
     # Each case: the options, then the lines its configure must print, '|' between.

@@ -175,7 +175,7 @@ void modelLoad(const names& list, const fuzzBinding& fake, names& lookups, std::
         for (std::size_t i = 0; i < tableEntries().size(); ++i)
             if (tableEntries()[i].extension == name) {
                 lookups.push_back(tableEntries()[i].name);
-                pointers[i] = fake.entryAddress(i);
+                pointers[pointerIndices[i]] = fake.entryAddress(pointerIndices[i]);
             }
 }
 
@@ -206,7 +206,7 @@ void checkLookups(const fuzzBinding& fake, const names& model)
 void checkPointers(const std::vector<procAddress>& model)
 {
     for (std::size_t i = 0; i < tableEntries().size(); ++i)
-        if (tableEntries()[i].pointer() != model[i])
+        if (tableEntries()[i].pointer() != model[pointerIndices[i]])
             fail("pointer", tableEntries()[i].name);
 }
 

@@ -43,15 +43,16 @@ inline void expectBufferObjectsFoundInAnyCase(const glExtension& registry)
 }
 
 // Every pointer of a listed row equals the binding's own lookup of its name; every
-// other pointer is null.
+// other pointer is null (a name that rows share has one pointer).
 template <typename lookup> void expectListedRowsLoaded(const std::vector<std::string>& listed, lookup byName)
 {
     int listedRows = 0;
     for (const std::string& extension : tableExtensions())
         listedRows += std::count(listed.begin(), listed.end(), extension) > 0;
     EXPECT_GT(listedRows, 0) << "the driver lists none of the known extensions";
+    const std::set<std::string> loaded = loadedNames(listed);
     for (const tableEntry& entry : tableEntries()) {
-        if (std::count(listed.begin(), listed.end(), entry.extension))
+        if (loaded.count(entry.name))
             EXPECT_EQ(entry.pointer(), byName(entry.name.c_str())) << entry.name;
         else
             EXPECT_EQ(entry.pointer(), nullptr) << entry.name;

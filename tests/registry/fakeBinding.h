@@ -3,10 +3,12 @@
 // and a walk over the table of known entry points.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,11 +40,33 @@ struct tableEntry {
 #define REGISTRY_TEST_ENTRY(extension, name, type)                                                           \
     {#extension, #name, [] { return reinterpret_cast<windowSystem::procAddress>(p##name); }},
 inline const std::vector<tableEntry> knownEntryPoints = {GLEXTENSION_TABLE(REGISTRY_TEST_ENTRY)};
+// The built-in rows alone, without the extra rows a build may add after them.
+inline const std::vector<tableEntry> builtinEntryPoints = {GLEXTENSION_BUILTIN_TABLE(REGISTRY_TEST_ENTRY)};
 #undef REGISTRY_TEST_ENTRY
 
 inline const std::vector<tableEntry>& tableEntries()
 {
     return knownEntryPoints;
+}
+
+// For each entry, the index of the first entry with its name: rows that share a
+// name share its one pointer.
+inline const std::vector<std::size_t> pointerIndices = [] {
+    std::map<std::string, std::size_t> first;
+    std::vector<std::size_t> indices;
+    for (std::size_t i = 0; i < knownEntryPoints.size(); ++i)
+        indices.push_back(first.emplace(knownEntryPoints[i].name, i).first->second);
+    return indices;
+}();
+
+// The entry-point names whose pointers loading the rows of extensions sets.
+template <typename extensionSet> std::set<std::string> loadedNames(const extensionSet& extensions)
+{
+    std::set<std::string> names;
+    for (const tableEntry& entry : tableEntries())
+        if (std::find(extensions.begin(), extensions.end(), entry.extension) != extensions.end())
+            names.insert(entry.name);
+    return names;
 }
 
 // The table's extension names in table order.

@@ -24,11 +24,12 @@ protected:
 };
 
 // Every pointer of the listed rows holds the fake's address for its name, every
-// other pointer is null.
+// other pointer is null (a name that rows share has one pointer).
 void expectOnlyRowsLoaded(const fakeBinding& fake, const std::set<std::string>& rows)
 {
+    const std::set<std::string> loaded = loadedNames(rows);
     for (const tableEntry& entry : tableEntries()) {
-        if (rows.count(entry.extension))
+        if (loaded.count(entry.name))
             EXPECT_EQ(entry.pointer(), fake.addressFor(entry.name)) << entry.name;
         else
             EXPECT_EQ(entry.pointer(), nullptr) << entry.name;
@@ -202,11 +203,13 @@ TEST(registryTable, rowsAndTheirSizes)
         {"GL_ARB_debug_output", 4},         {"GL_ARB_direct_state_access", 97}, {"WGL_ARB_pixel_format", 3},
         {"WGL_ARB_create_context", 1},      {"WGL_EXT_swap_control", 2},
     };
+    // The built-in rows come first; a build may add extra rows after them.
     std::vector<std::pair<std::string, std::size_t>> actual;
     for (const std::string& extension : tableExtensions())
-        actual.emplace_back(extension, rowNames(extension).size());
+        if (actual.size() < expected.size())
+            actual.emplace_back(extension, rowNames(extension).size());
     EXPECT_EQ(actual, expected);
-    EXPECT_EQ(tableEntries().size(), 236u);
+    EXPECT_EQ(builtinEntryPoints.size(), 236u);
     EXPECT_EQ(rowNames("GL_ARB_vertex_buffer_object"),
               (names{"glGenBuffers", "glBindBuffer", "glBufferData", "glBufferSubData", "glDeleteBuffers",
                      "glGetBufferParameteriv", "glMapBuffer", "glUnmapBuffer"}));

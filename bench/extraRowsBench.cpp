@@ -158,11 +158,11 @@ int main(int argc, char** argv)
     const auto listedRows = std::count_if(rows.begin(), rows.end(), [&](const std::string& row) {
         return std::binary_search(listed.begin(), listed.end(), row);
     });
-    std::printf("GL_VERSION: %s\ntable: %zu rows (%zu extra), %zu entry points, %zu pointers; this context lists "
-                "%zu names, %td of the rows; building looks up %zu entry points\n",
-                reinterpret_cast<const char*>(glGetString(GL_VERSION)), rows.size(), rows.size() - builtinRows,
-                std::size(table), pointers.size(), listed.size(), listedRows,
-                lookupsOfListedRows(binding).size());
+    std::printf(
+        "GL_VERSION: %s\ntable: %zu rows (%zu extra), %zu entry points, %zu pointers; this context lists "
+        "%zu names, %td of the rows; building looks up %zu entry points\n",
+        reinterpret_cast<const char*>(glGetString(GL_VERSION)), rows.size(), rows.size() - builtinRows,
+        std::size(table), pointers.size(), listed.size(), listedRows, lookupsOfListedRows(binding).size());
 
     medianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -28,7 +28,8 @@ struct entry {
     address (*pointer)();
 };
 
-#define PROBE_ENTRY(extension, name, type) {#extension, #name, [] { return reinterpret_cast<address>(p##name); }},
+#define PROBE_ENTRY(extension, name, type)                                                                   \
+    {#extension, #name, [] { return reinterpret_cast<address>(p##name); }},
 const entry table[] = {GLEXTENSION_TABLE(PROBE_ENTRY)};
 const entry builtinTable[] = {GLEXTENSION_BUILTIN_TABLE(PROBE_ENTRY)};
 #undef PROBE_ENTRY
@@ -66,7 +67,8 @@ int checkTable(int rows, int entries)
 bool makeContext(bool core)
 {
     unsetenv("DISPLAY");
-    const EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    const EGLDisplay display =
+        eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_API))
         return false;
     const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
@@ -75,10 +77,15 @@ bool makeContext(bool core)
     EGLint configs = 0;
     if (!eglChooseConfig(display, configAttributes, &config, 1, &configs) || configs < 1)
         return false;
-    const EGLint coreAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
-                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+    const EGLint coreAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                     4,
+                                     EGL_CONTEXT_MINOR_VERSION,
+                                     5,
+                                     EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                     EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                      EGL_NONE};
-    const EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, core ? coreAttributes : nullptr);
+    const EGLContext context =
+        eglCreateContext(display, config, EGL_NO_CONTEXT, core ? coreAttributes : nullptr);
     return context != EGL_NO_CONTEXT && eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
 }
 
@@ -124,8 +131,8 @@ void checkCalls()
     glEnable(GL_DEBUG_OUTPUT);
     glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
     pglDebugMessageCallback(debugCB, nullptr);
-    pglDebugMessageInsert(GL_DEBUG_SOURCE_APPLICATION, GL_DEBUG_TYPE_MARKER, 4711, GL_DEBUG_SEVERITY_NOTIFICATION,
-                          -1, "extra rows work");
+    pglDebugMessageInsert(GL_DEBUG_SOURCE_APPLICATION, GL_DEBUG_TYPE_MARKER, 4711,
+                          GL_DEBUG_SEVERITY_NOTIFICATION, -1, "extra rows work");
     pglPushDebugGroup(GL_DEBUG_SOURCE_APPLICATION, 12, -1, "a group");
     pglPopDebugGroup();
     const std::vector<std::string> expected = {std::to_string(GL_DEBUG_TYPE_MARKER) + ":4711:extra rows work",
@@ -148,7 +155,8 @@ void checkCalls()
     char label[32] = {};
     GLsizei length = 0;
     pglGetObjectLabel(GL_BUFFER, buffer, sizeof label, &length, label);
-    check(std::string(label, static_cast<std::size_t>(length)) == "cube vertices", "the buffer's label reads back");
+    check(std::string(label, static_cast<std::size_t>(length)) == "cube vertices",
+          "the buffer's label reads back");
 
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -181,8 +189,9 @@ int checkContext(bool core, const std::vector<std::string>& required)
         pointerListed[e.name] = pointerListed[e.name] || listed.count(e.extension);
     for (const entry& e : table) {
         const address expected = pointerListed[e.name] ? eglGetProcAddress(e.name) : nullptr;
-        check(e.pointer() == expected, std::string(e.name) + " of " + e.extension +
-                                           (pointerListed[e.name] ? ": not the binding's lookup" : ": not null"));
+        check(e.pointer() == expected,
+              std::string(e.name) + " of " + e.extension +
+                  (pointerListed[e.name] ? ": not the binding's lookup" : ": not null"));
     }
 
     const std::vector<std::string> rows = tableRows();
@@ -200,10 +209,11 @@ int checkContext(bool core, const std::vector<std::string>& required)
         ++entryPoints;
         loadedEntryPoints += e.pointer() != nullptr;
     }
-    std::printf("%s: %zu rows (%zu extra), %zu entry points; listed and loaded: %zu rows (%zu extra), %zu entry "
-                "points non-null\n",
-                core ? "core" : "compatibility", rows.size(), rows.size() - builtinRows, entryPoints, listedRows,
-                listedExtra, loadedEntryPoints);
+    std::printf(
+        "%s: %zu rows (%zu extra), %zu entry points; listed and loaded: %zu rows (%zu extra), %zu entry "
+        "points non-null\n",
+        core ? "core" : "compatibility", rows.size(), rows.size() - builtinRows, entryPoints, listedRows,
+        listedExtra, loadedEntryPoints);
     check(listedExtra < rows.size() - builtinRows, "at least one extra row is not listed, and so stays null");
 
     for (const std::string& name : required) {

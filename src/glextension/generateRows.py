@@ -92,11 +92,15 @@ def choose(requested, desktop, every, builtin_names, declared):
 
     rows, notes, errors = [], [], []
     if requested == ["all"]:
+        commandless, undeclared = 0, 0
         for name in sorted(desktop):
             commands = desktop[name]
-            if name in builtin_names or not commands or missing_commands(commands):
-                continue
-            rows.append((name, commands))
+            commandless += not commands
+            undeclared += bool(commands) and bool(missing_commands(commands))
+            if name not in builtin_names and commands and not missing_commands(commands):
+                rows.append((name, commands))
+        notes.append(f"all: of {len(desktop)} desktop extensions in the XML, {commandless} have no entry points "
+                     f"and {undeclared} have some that the system's GL/glext.h does not declare")
         return rows, notes
 
     for name in dict.fromkeys(requested):  # each name once, in the order given
@@ -171,11 +175,12 @@ def main():
     parser.add_argument("--xml", required=True)
     parser.add_argument("--declarations", required=True, help="the GL headers, preprocessed")
     parser.add_argument("--table", required=True, help="glExtensionTable.h with the built-in rows")
-    parser.add_argument("--extensions", required=True, help="names separated by ';', or all")
+    parser.add_argument("--extensions", required=True, help="names separated by ';' or spaces, or all")
     parser.add_argument("--output", required=True)
     args = parser.parse_args()
 
-    requested = [name.strip() for name in args.extensions.split(";") if name.strip()]
+    # No extension name holds a space, so a list written with spaces means the same.
+    requested = [name for name in re.split(r"[;\s]+", args.extensions) if name]
     try:
         builtin_rows = read_builtin_rows(args.table)
         declared = read_declarations(args.declarations)

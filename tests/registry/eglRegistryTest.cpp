@@ -87,7 +87,7 @@ protected:
 
 TEST_F(eglRegistryTest, currentContextChoosesTheEglBinding)
 {
-    const char* bindingNames = windowSystem::current().extensionString(nullptr);
+    const char* bindingNames = windowSystem::current()->extensionString(nullptr);
     ASSERT_NE(bindingNames, nullptr);
     EXPECT_STREQ(bindingNames, eglQueryString(egl->display, EGL_EXTENSIONS));
 

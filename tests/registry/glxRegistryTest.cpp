@@ -103,7 +103,7 @@ protected:
 
 TEST_F(glxRegistryTest, currentContextChoosesTheGlxBinding)
 {
-    const char* bindingNames = windowSystem::current().extensionString(nullptr);
+    const char* bindingNames = windowSystem::current()->extensionString(nullptr);
     ASSERT_NE(bindingNames, nullptr);
     EXPECT_STREQ(bindingNames, glXQueryExtensionsString(glx->display, glx->screen));
 

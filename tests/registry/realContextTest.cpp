@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -138,6 +140,12 @@ struct contextKind {
     std::function<std::unique_ptr<realContext>()> make;
 };
 
+// Names the kind in test output.
+void PrintTo(const contextKind& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
+
 std::unique_ptr<realContext> egl(eglContextKind kind)
 {
     return std::make_unique<eglRealContext>(kind);
@@ -194,6 +202,28 @@ void appendSplit(const char* text, names& into)
     std::istringstream in(text ? text : "");
     for (std::string name; std::getline(in, name, ' ');)
         into.push_back(name);
+}
+
+// The buffer-object pointers work: a buffer filled through them reads back.
+void expectBufferRoundTrip()
+{
+    ASSERT_NE(pglGenBuffers, nullptr);
+    ASSERT_NE(pglMapBuffer, nullptr);
+    const float data[] = {1.5f, -2.0f, 3.25f, 0.0f};
+    GLuint buffer = 0;
+    pglGenBuffers(1, &buffer);
+    ASSERT_NE(buffer, 0u);
+    pglBindBuffer(GL_ARRAY_BUFFER, buffer);
+    pglBufferData(GL_ARRAY_BUFFER, sizeof data, data, GL_STATIC_DRAW);
+    GLint size = 0;
+    pglGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    EXPECT_EQ(size, static_cast<GLint>(sizeof data));
+    const void* mapped = pglMapBuffer(GL_ARRAY_BUFFER, GL_READ_ONLY);
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_EQ(std::memcmp(mapped, data, sizeof data), 0);
+    EXPECT_EQ(pglUnmapBuffer(GL_ARRAY_BUFFER), GL_TRUE);
+    pglBindBuffer(GL_ARRAY_BUFFER, 0);
+    pglDeleteBuffers(1, &buffer);
 }
 
 class realContextTest : public ::testing::TestWithParam<contextKind> {
@@ -272,6 +302,9 @@ TEST_P(realContextTest, listedRowsHoldTheBindingsOwnLookupsAndTheRestStayNull)
     }
     std::printf("%s: %zu names, %d known rows listed, %d pointers loaded\n", GetParam().name.c_str(),
                 listed.size(), rows, loaded);
+    // The README's use: where the row is listed, its pointers are callable.
+    if (registry->isSupported("GL_ARB_vertex_buffer_object"))
+        expectBufferRoundTrip();
 }
 
 TEST_P(realContextTest, findsWholeNamesInAnyLetterCaseOnly)
@@ -283,8 +316,13 @@ TEST_P(realContextTest, findsWholeNamesInAnyLetterCaseOnly)
             return glExtension::toLower(name) == glExtension::toLower(query);
         });
     };
-    // The first, the last and a GL name from the middle of the list.
-    for (const std::string& name : {listed.front(), listed.back(), listed[listed.size() / 2]}) {
+    // The first, the last and a middle one of the names that are not empty (a
+    // doubled space would list an empty one).
+    names named;
+    std::copy_if(listed.begin(), listed.end(), std::back_inserter(named),
+                 [](const std::string& name) { return !name.empty(); });
+    ASSERT_FALSE(named.empty());
+    for (const std::string& name : {named.front(), named.back(), named[named.size() / 2]}) {
         std::string swapped = name;
         for (char& c : swapped)
             if (std::isalpha(static_cast<unsigned char>(c)))
@@ -303,31 +341,6 @@ TEST_P(realContextTest, wglGetterStaysNull)
     registry = glExtensionTestAccess::make(*windowSystem::current());
     EXPECT_FALSE(registry->getExtensions().empty());
     EXPECT_EQ(pwglGetExtensionsStringARB, nullptr);
-}
-
-// Where the buffer-object row is listed, its pointers work: a buffer filled through
-// them reads back.
-TEST_P(realContextTest, bufferObjectPointersWorkWhereListed)
-{
-    if (!registry->isSupported("GL_ARB_vertex_buffer_object"))
-        GTEST_SKIP() << "this context does not list GL_ARB_vertex_buffer_object";
-    ASSERT_NE(pglGenBuffers, nullptr);
-    ASSERT_NE(pglMapBuffer, nullptr);
-    const float data[] = {1.5f, -2.0f, 3.25f, 0.0f};
-    GLuint buffer = 0;
-    pglGenBuffers(1, &buffer);
-    ASSERT_NE(buffer, 0u);
-    pglBindBuffer(GL_ARRAY_BUFFER, buffer);
-    pglBufferData(GL_ARRAY_BUFFER, sizeof data, data, GL_STATIC_DRAW);
-    GLint size = 0;
-    pglGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
-    EXPECT_EQ(size, static_cast<GLint>(sizeof data));
-    const void* mapped = pglMapBuffer(GL_ARRAY_BUFFER, GL_READ_ONLY);
-    ASSERT_NE(mapped, nullptr);
-    EXPECT_EQ(std::memcmp(mapped, data, sizeof data), 0);
-    EXPECT_EQ(pglUnmapBuffer(GL_ARRAY_BUFFER), GL_TRUE);
-    pglBindBuffer(GL_ARRAY_BUFFER, 0);
-    pglDeleteBuffers(1, &buffer);
 }
 
 INSTANTIATE_TEST_SUITE_P(everyKind, realContextTest, ::testing::ValuesIn(contextKinds),

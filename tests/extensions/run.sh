@@ -6,8 +6,9 @@
 #            compatibility and core contexts
 #   all      every extension the headers allow: configured, built, installed, then
 #            used through find_package and through pkg-config
-#   suite    the registry's own tests (fake binding, EGL, fuzz replay) on a build
-#            with the listed rows, so that their table walks meet shared names
+#   suite    the registry's own tests (fake binding, real contexts, the Khronos check,
+#            fuzz replay) on a build with the listed rows: their table walks meet
+#            extra rows and shared names
 #   errors   each configure error, with its message
 # WERROR=ON makes the builds treat warnings as errors.
 set -euo pipefail
@@ -93,8 +94,10 @@ suite)
         cat "$work/configure.log"
         fail "configure with GLEXTENSION_EXTENSIONS=$listed"
     }
-    cmake --build "$work/build" "${jobs[@]}" --target registryFakeTest registryEglTest registryFuzzReplay
-    ctest --test-dir "$work/build" "${jobs[@]}" --output-on-failure -R '^(registryFakeTest|registryEglTest|fuzz)\.' \
+    cmake --build "$work/build" "${jobs[@]}" --target registryFakeTest registryRealContextTest \
+        registryKhronosTableTest registryFuzzReplay
+    ctest --test-dir "$work/build" "${jobs[@]}" --output-on-failure \
+        -R '^(registryFakeTest|registryRealContextTest|registryKhronosTableTest|fuzz)\.' \
         >"$work/ctest.log" || {
         cat "$work/ctest.log"
         fail "the registry's tests on the listed rows"

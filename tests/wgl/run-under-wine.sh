@@ -61,7 +61,7 @@ fi
 step timeout 300 wineserver -w
 
 status=0
-for program in registryTest lookupTest; do
+for program in registryTest lookupTest coreContextTest; do
     echo "== $program.exe under Wine"
     timeout 120 wine "$work/program/$program.exe" | tr -d '\r' || status=1
 done

@@ -56,7 +56,7 @@ std::vector<std::string> lookupsOfListedRows(const windowSystem& binding)
 
 void buildRegistryAllRows(benchmark::State& state)
 {
-    const windowSystem& binding = windowSystem::current();
+    const windowSystem& binding = *windowSystem::current();
     for (auto _ : state)
         glExtensionTestAccess::buildOnce(binding);
 }
@@ -80,7 +80,7 @@ private:
 
 void buildRegistryAllRowsOwnWork(benchmark::State& state)
 {
-    const freeLookups binding(windowSystem::current());
+    const freeLookups binding(*windowSystem::current());
     for (auto _ : state)
         glExtensionTestAccess::buildOnce(binding);
 }
@@ -88,7 +88,7 @@ BENCHMARK(buildRegistryAllRowsOwnWork);
 
 void driverLookupsAlone(benchmark::State& state)
 {
-    const std::vector<std::string> names = lookupsOfListedRows(windowSystem::current());
+    const std::vector<std::string> names = lookupsOfListedRows(*windowSystem::current());
     for (auto _ : state)
         for (const std::string& name : names)
             benchmark::DoNotOptimize(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name.c_str())));
@@ -142,7 +142,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const windowSystem& binding = windowSystem::current();
+    const windowSystem& binding = *windowSystem::current();
     std::vector<std::string> rows;
     std::set<std::string> pointers;
     for (const tableEntry& entry : table) {

@@ -10,7 +10,8 @@
 #            fuzz replay) on a build with the listed rows: their table walks meet
 #            extra rows and shared names
 #   errors   each configure error, with its message
-# WERROR=ON makes the builds treat warnings as errors.
+# WERROR=ON makes the builds treat warnings as errors; SANITIZE_FLAGS, the flags of
+# the project's CUBEVIEW_SANITIZE, builds them sanitized.
 set -euo pipefail
 case=$1
 source=$2
@@ -18,6 +19,11 @@ work=$3
 probe=$source/tests/extensions/probe
 jobs=(-j6)
 werror=-DCUBEVIEW_WERROR=${WERROR:-OFF}
+sanitizeFlags=()
+flags=${SANITIZE_FLAGS:-}
+if [ -n "$flags" ]; then
+    sanitizeFlags=(-DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags")
+fi
 # The rows the listed build asks for; GL_NV_command_list is one Mesa does not list.
 listed="GL_KHR_debug;GL_ARB_buffer_storage;GL_ARB_texture_storage;GL_ARB_gl_spirv;GL_NV_command_list"
 required=(GL_KHR_debug GL_ARB_buffer_storage GL_ARB_texture_storage)
@@ -37,7 +43,7 @@ run() {
 buildSubproject() {
     local dir=$1 rows=$2 calls=$3
     cmake -S "$probe" -B "$dir" -DGLEXTENSION_SOURCE_DIR="$source" -DPROBE_EXTENSIONS="$rows" \
-        -DPROBE_CALLS="$calls" "$werror" >"$dir.configure.log" || {
+        -DPROBE_CALLS="$calls" "$werror" "${sanitizeFlags[@]}" >"$dir.configure.log" || {
         cat "$dir.configure.log"
         fail "configure of $dir"
     }
@@ -62,7 +68,8 @@ listed)
     ;;
 all)
     cmake -S "$source" -B "$work/build" -DGLEXTENSION_EXTENSIONS=all -DBUILD_TESTING=OFF \
-        -DCUBEVIEW_BUILD_VIEWER=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" >"$work/configure.log" || {
+        -DCUBEVIEW_BUILD_VIEWER=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" "${sanitizeFlags[@]}" \
+        >"$work/configure.log" || {
         cat "$work/configure.log"
         fail "configure with GLEXTENSION_EXTENSIONS=all"
     }
@@ -75,7 +82,7 @@ all)
         fail "the installed rows differ from the built ones"
 
     cmake -S "$probe" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$work/prefix" \
-        -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON >"$work/consumer.log"
+        -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON "${sanitizeFlags[@]}" >"$work/consumer.log"
     grep -q "glExtension from $work/prefix/" "$work/consumer.log" || fail "find_package did not take the installed package"
     cmake --build "$work/consumer" "${jobs[@]}"
     run "$work/consumer/probe" compat "${required[@]}"
@@ -84,7 +91,7 @@ all)
     export PKG_CONFIG_PATH
     PKG_CONFIG_PATH=$(dirname "$(find "$work/prefix" -name glextension.pc)")
     # shellcheck disable=SC2046 # the flags are words
-    g++ -std=c++17 -Wall -Wextra -Wpedantic -Werror -DPROBE_CALLS "$probe/probe.cpp" -o "$work/pkgProbe" \
+    g++ -std=c++17 -Wall -Wextra -Wpedantic -Werror $flags -DPROBE_CALLS "$probe/probe.cpp" -o "$work/pkgProbe" \
         $(pkg-config --cflags --libs --static glextension)
     run "$work/pkgProbe" compat "${required[@]}"
     ;;

@@ -73,7 +73,8 @@ function(glextension_generate_rows outputDir extensions)
                         "${preprocessErrors}")
   endif()
 
-  execute_process(COMMAND ${Python3_EXECUTABLE} ${generator} --xml ${GLEXTENSION_GL_XML}
+  # -B: no byte code written into the source tree.
+  execute_process(COMMAND ${Python3_EXECUTABLE} -B ${generator} --xml ${GLEXTENSION_GL_XML}
                           --declarations ${outputDir}/glHeaders.i --table ${builtinTable}
                           --extensions "${extensions}" --output ${header}
                   OUTPUT_VARIABLE generated ERROR_VARIABLE refused RESULT_VARIABLE result)

@@ -21,11 +21,8 @@ add_dependencies(buffersTest hideVboExtension hideEntryPoint)
 cubeview_warnings(buffersTest)
 gtest_discover_tests(buffersTest PROPERTIES TIMEOUT 120)
 
-# createVBO and clearSharedMem live in the viewer's own source file, beside main;
-# renaming main lets the file be linked into a test program that has its own.
-add_executable(buffersHelpersTest buffersHelpersTest.cpp ${PROJECT_SOURCE_DIR}/src/cubeview/main.cpp)
-target_compile_definitions(buffersHelpersTest PRIVATE main=cubeviewMain)
-target_link_libraries(buffersHelpersTest PRIVATE glExtension::glExtension GLUT::GLUT OpenGL::GLU testSupport
-                                                 GTest::gtest_main)
+# createVBO and clearSharedMem called in-process, from the viewer's own code.
+add_executable(buffersHelpersTest buffersHelpersTest.cpp)
+target_link_libraries(buffersHelpersTest PRIVATE cubeviewCode testSupport GTest::gtest_main)
 cubeview_warnings(buffersHelpersTest)
 gtest_discover_tests(buffersHelpersTest PROPERTIES TIMEOUT 60)

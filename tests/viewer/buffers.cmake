@@ -3,8 +3,6 @@
 # driver look poorer, and createVBO and the release called in-process.
 include(GoogleTest)
 
-find_program(APITRACE_EXECUTABLE apitrace REQUIRED)
-
 foreach(preload hideVboExtension hideEntryPoint)
   add_library(${preload} MODULE preload/${preload}.cpp)
   target_link_libraries(${preload} PRIVATE OpenGL::OpenGL OpenGL::GLX ${CMAKE_DL_LIBS})
@@ -12,11 +10,10 @@ foreach(preload hideVboExtension hideEntryPoint)
 endforeach()
 
 add_executable(buffersTest buffersTest.cpp)
-target_link_libraries(buffersTest PRIVATE viewerSession GTest::gtest_main)
+target_link_libraries(buffersTest PRIVATE viewerSession apitraceReader GTest::gtest_main)
 target_compile_definitions(buffersTest PRIVATE
   HIDE_VBO_EXTENSION_PATH="$<TARGET_FILE:hideVboExtension>"
-  HIDE_ENTRY_POINT_PATH="$<TARGET_FILE:hideEntryPoint>"
-  APITRACE_PATH="${APITRACE_EXECUTABLE}")
+  HIDE_ENTRY_POINT_PATH="$<TARGET_FILE:hideEntryPoint>")
 add_dependencies(buffersTest hideVboExtension hideEntryPoint)
 cubeview_warnings(buffersTest)
 gtest_discover_tests(buffersTest PROPERTIES TIMEOUT 120)

@@ -47,8 +47,13 @@ step cmake -S "$src" -B "$work/library" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCM
 step cmake --build "$work/library" -j6
 rm -rf "$prefix"
 step cmake --install "$work/library"
+# With the DLL, no automatic import: data that the header does not declare
+# dllimport (the pointers) would not link.
+programLinkFlags=-static
+[ "$kind" = static ] || programLinkFlags="-static -Wl,--disable-auto-import"
 step cmake -S "$src/tests/wgl/program" -B "$work/program" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DglExtension_DIR="$prefix/lib/cmake/glExtension" -DCUBEVIEW_SOURCE_DIR="$src"
+    -DCMAKE_BUILD_TYPE=Release -DglExtension_DIR="$prefix/lib/cmake/glExtension" -DCUBEVIEW_SOURCE_DIR="$src" \
+    -DCMAKE_EXE_LINKER_FLAGS="$programLinkFlags"
 step cmake --build "$work/program" -j6
 
 # The names a PE file imports from glextension.dll, or exports when it is the DLL.

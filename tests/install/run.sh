@@ -117,7 +117,7 @@ subproject() {
     local parent="$work/parent"
     # Makefiles, whose help target lists every target.
     quiet cmake -G "Unix Makefiles" -S "$consumer" -B "$parent" -DGLEXTENSION_FROM="$from" \
-        -DGLEXTENSION_SOURCE="$source" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DGLEXTENSION_SOURCE="$source" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBEVIEW_WERROR=ON \
         -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_GLUT=ON
     # The targets beside CMake's own and those for single source files: the
     # library and the parent's three.

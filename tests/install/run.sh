@@ -190,7 +190,7 @@ shared.symbols)
     missing=$( (echo "$pointers"; echo pwglGetExtensionsStringARB) | while read -r name; do
         grep -Eqx "[BD] $name" "$work/exports" || echo "$name"
     done)
-    [ -z "$missing" ] || fail "not exported as data: $(echo $missing | cut -c1-200)"
+    [ -z "$missing" ] || fail "not exported as data: $(tr "\n" " " <<<"$missing" | cut -c1-200)"
     nm -DC --defined-only "$library" | cut -d' ' -f3- >"$work/exports.demangled"
     for member in 'glExtension::getInstance()' 'glExtension::isSupported(std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> > const&) const' \
         'glExtension::getExtensions[abi:cxx11]()' 'glExtension::toLower(std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> > const&)'; do

@@ -27,6 +27,8 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+# Output is searched as a whole (grep -q <<<"$(...)"), never piped into grep -q:
+# its early exit would fail the writer with SIGPIPE, and pipefail the check.
 
 # Runs a command with its output in a log, shown only when it fails.
 quiet() {
@@ -92,12 +94,12 @@ needed() {
 
 # Program or library $1 is linked with libglextension.so.1, found at prefix $2.
 checkLinkedShared() {
-    needed "$1" | grep -qx libglextension.so.1 || fail "$(basename "$1") does not need libglextension.so.1"
-    ldd "$1" | grep -q "libglextension.so.1 => $2/" || fail "$(basename "$1") does not load $2's libglextension.so.1"
+    grep -qx libglextension.so.1 <<<"$(needed "$1")" || fail "$(basename "$1") does not need libglextension.so.1"
+    grep -q "libglextension.so.1 => $2/" <<<"$(ldd "$1")" || fail "$(basename "$1") does not load $2's libglextension.so.1"
 }
 
 checkLinkedStatic() {
-    ! needed "$1" | grep -q libglextension || fail "$(basename "$1") needs a shared libglextension"
+    ! grep -q libglextension <<<"$(needed "$1")" || fail "$(basename "$1") needs a shared libglextension"
 }
 
 # A parent project that takes a copy of the tree in, through add_subdirectory or
@@ -162,7 +164,7 @@ shared.build)
     [ ! -e "$libdir/libglextension.a" ] || fail "a shared build installed a static library"
     [ "$(readlink "$libdir/libglextension.so")" = libglextension.so.1 ] || fail "libglextension.so is not a link to libglextension.so.1"
     [ -f "$libdir/libglextension.so.1.0.0" ] || fail "libglextension.so.1.0.0 is not installed"
-    readelf -d "$libdir/libglextension.so.1" | grep -q 'SONAME.*\[libglextension\.so\.1\]' || fail "the soname is not libglextension.so.1"
+    grep -q 'SONAME.*\[libglextension\.so\.1\]' <<<"$(readelf -d "$libdir/libglextension.so.1")" || fail "the soname is not libglextension.so.1"
     echo "installed: $(cd "$libdir" && ls libglextension.so*)"
     ;;
 shared.cmake)
@@ -201,7 +203,7 @@ shared.symbols)
     [ -z "$unexpected" ] || fail "exported beyond the API: $unexpected"
     # By name, parameter types left aside (the private constructor takes a binding).
     for internal in windowSystem currentGLXBinding currentEGLBinding splitNames sortByRuns 'anonymous namespace'; do
-        ! sed 's/(.*//' "$work/exports.demangled" | grep -q "$internal" || fail "the internal $internal is exported"
+        ! sed 's/(.*//' "$work/exports.demangled" | grep "$internal" || fail "the internal $internal is exported"
     done
     echo "libglextension.so.1 exports $(grep -c '^p' "$work/exports.demangled") pointers and $(grep -c '^glExtension::' "$work/exports.demangled") members"
     ;;

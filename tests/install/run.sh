@@ -137,6 +137,16 @@ subproject() {
     checkLinkedStatic "$parent/consumer"
     "$parent/consumer"
     "$parent/pluginLoader" "$parent/libplugin.so"
+    [ "$from" = subdirectory ] || return 0
+
+    # A parent that asks for the viewer and the tests gets them.
+    local optIn="$work/optIn"
+    quiet cmake -G "Unix Makefiles" -S "$consumer" -B "$optIn" -DGLEXTENSION_FROM="$from" \
+        -DGLEXTENSION_SOURCE="$source" -DCUBEVIEW_BUILD_VIEWER=ON -DCUBEVIEW_BUILD_TESTS=ON
+    grep -qx cubeview <<<"$(cmake --build "$optIn" --target help | sed -n 's/^\.\.\. \([^ ]*\).*/\1/p')" ||
+        fail "CUBEVIEW_BUILD_VIEWER=ON gives the parent no viewer"
+    grep -q 'install\.static\.cmake' <<<"$(ctest --test-dir "$optIn" -N)" ||
+        fail "CUBEVIEW_BUILD_TESTS=ON gives the parent none of the tests"
 }
 
 rm -rf "$work"

@@ -2,8 +2,8 @@
 # Builds the registry with extra rows and runs the probe program on it.
 #   run.sh default|listed|all|errors SOURCE_DIR WORK_DIR
 #   default  the registry as a subproject, option unset: the built-in table exactly
-#   listed   the registry as a subproject whose parent names the rows, on Mesa's
-#            compatibility and core contexts
+#   listed   the registry as a subproject (a shared library) whose parent names the
+#            rows, on Mesa's compatibility and core contexts
 #   all      every extension the headers allow: configured, built, installed, then
 #            used through find_package and through pkg-config
 #   suite    the registry's own tests (fake binding, real contexts, the Khronos check,
@@ -41,9 +41,10 @@ run() {
 
 # Configures the probe with the registry as its subproject and builds it.
 buildSubproject() {
-    local dir=$1 rows=$2 calls=$3
+    local dir=$1 rows=$2 calls=$3 shared=$4
     cmake -S "$probe" -B "$dir" -DGLEXTENSION_SOURCE_DIR="$source" -DPROBE_EXTENSIONS="$rows" \
-        -DPROBE_CALLS="$calls" "$werror" "${sanitizeFlags[@]}" >"$dir.configure.log" || {
+        -DPROBE_CALLS="$calls" -DBUILD_SHARED_LIBS="$shared" "$werror" "${sanitizeFlags[@]}" \
+        >"$dir.configure.log" || {
         cat "$dir.configure.log"
         fail "configure of $dir"
     }
@@ -55,13 +56,15 @@ rm -rf "$work"
 mkdir -p "$work"
 case "$case" in
 default)
-    buildSubproject "$work/build" "" OFF
+    buildSubproject "$work/build" "" OFF OFF
     run "$work/build/probe" table 14 236
     grep -q 'GLEXTENSION_EXTENSIONS is empty' "$work/build/glextension/src/glextension/generated/glExtensionExtraRows.h" ||
         fail "the default build generated rows"
     ;;
 listed)
-    buildSubproject "$work/build" "$listed" ON
+    # As a shared library: the extra pointers are exported like the built-in ones.
+    buildSubproject "$work/build" "$listed" ON ON
+    ldd "$work/build/probe" | grep -q libglextension.so || fail "the probe does not use the shared library"
     run "$work/build/probe" table 19 269
     run "$work/build/probe" compat "${required[@]}"
     run "$work/build/probe" core "${required[@]}"

@@ -44,6 +44,7 @@
 #include <string>
 #include <vector>
 
+#include "glExtensionExport.h"
 #include "glExtensionTable.h"
 #include "glExtensionWGL.h"
 
@@ -51,12 +52,12 @@ class windowSystem;
 
 // One pointer per known entry point, named p + its name, null until loaded and
 // never reset, so it outlives the registry.
-#define GLEXTENSION_DECLARE_POINTER(extension, name, type) extern type p##name;
+#define GLEXTENSION_DECLARE_POINTER(extension, name, type) extern GLEXTENSION_API type p##name;
 GLEXTENSION_TABLE(GLEXTENSION_DECLARE_POINTER)
 #undef GLEXTENSION_DECLARE_POINTER
-extern PFNWGLGETEXTENSIONSSTRINGARBPROC pwglGetExtensionsStringARB;
+extern GLEXTENSION_API PFNWGLGETEXTENSIONSSTRINGARBPROC pwglGetExtensionsStringARB;
 
-class glExtension {
+class GLEXTENSION_API glExtension {
 public:
     // The one registry. It is built by the first call to this, getExtensions() or
     // isSupported() made while a GL context is current; until then it holds nothing

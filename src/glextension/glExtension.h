@@ -68,7 +68,8 @@ public:
     // is never supported.
     bool isSupported(const std::string& ext) const;
 
-    // The gathered names, sorted byte-wise.
+    // The gathered names, sorted byte-wise; until the registry is built, an empty
+    // list of its own, which building leaves empty.
     const std::vector<std::string>& getExtensions();
 
     // str with A-Z lowered and every other byte left as it is.
@@ -85,14 +86,15 @@ private:
     ~glExtension() = default;
 
     // Chooses the binding, gathers the names and loads their rows, all in one step
-    // under the lock, the first time it is called with a context current.
-    void build() const;
+    // under the lock, the first time it is called with a context current. True once
+    // built.
+    bool build() const;
     void getExtensionStrings(const windowSystem& binding) const;
     void getFunctionPointers(const windowSystem& binding) const;
 
     const bindingChooser chooseBinding;
     // Built on first use, which may be a const query; written only under buildLock,
-    // before built is set, and read only after built is seen set.
+    // before built is set, and read only once built is seen set.
     mutable std::vector<std::string> extensions;
     mutable std::mutex buildLock;
     mutable std::atomic<bool> built{false};

@@ -58,14 +58,15 @@ runResult runCrashing(const char* how)
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string asanOptions = std::string(asan ? asan : "") + ":handle_segv=0:handle_abort=0";
     const auto start = steady_clock::now();
-    const pid_t pid = spawnTiedChild({CRASHING_TEST_PATH}, {{"CRASH_HOW", how}, {"ASAN_OPTIONS", asanOptions}},
-                                     setup);
+    const pid_t pid =
+        spawnTiedChild({CRASHING_TEST_PATH}, {{"CRASH_HOW", how}, {"ASAN_OPTIONS", asanOptions}}, setup);
     close(fds[1]);
 
     runResult result;
     const auto deadline = start + promptly;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady_clock::now());
         pollfd ready{fds[0], POLLIN, 0};
         if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
             break;

@@ -42,7 +42,8 @@ TEST(crashing, whileItsServerRuns)
         server = std::make_unique<xvfbServer>(64, 64);
     }
     childProcess child({"sleep", "600"});
-    std::cout << "server " << server->id() << " " << server->display() << "\nchild " << child.id() << std::endl;
+    std::cout << "server " << server->id() << " " << server->display() << "\nchild " << child.id()
+              << std::endl;
 
     if (way == "abort")
         std::abort();

@@ -90,7 +90,8 @@ std::string findProgram(const std::string& name, const std::vector<std::string>&
     for (std::string dir; std::getline(dirs, dir, ':');) {
         const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
         struct stat info {};
-        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
+        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            access(candidate.c_str(), X_OK) == 0)
             return candidate;
     }
     return name;
@@ -112,8 +113,8 @@ std::string findProgram(const std::string& name, const std::vector<std::string>&
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     // Out of the way of the targets first, so that each dup2 below clears close-on-exec.
-    const int sources[4] = {devNull, setup.out >= 0 ? setup.out : devNull, setup.err >= 0 ? setup.err : devNull,
-                            setup.passedFd};
+    const int sources[4] = {devNull, setup.out >= 0 ? setup.out : devNull,
+                            setup.err >= 0 ? setup.err : devNull, setup.passedFd};
     int high[4];
     for (int i = 0; i < 4; ++i)
         high[i] = sources[i] >= 0 ? fcntl(sources[i], F_DUPFD, 10) : -1;
@@ -130,8 +131,8 @@ std::string findProgram(const std::string& name, const std::vector<std::string>&
 
 } // namespace
 
-pid_t spawnTiedChild(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
-                     const childSetup& setup)
+pid_t spawnTiedChild(const std::vector<std::string>& argv,
+                     const std::map<std::string, std::string>& environment, const childSetup& setup)
 {
     if (argv.empty())
         throw std::invalid_argument("spawnTiedChild: no program");

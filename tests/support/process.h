@@ -23,8 +23,8 @@ struct childSetup {
 // /dev/null, and no descriptor besides the three and the passed one, so that a pipe
 // of the caller's (ctest's output) closes when the caller ends. Throws when it
 // cannot fork; a program that cannot be run exits with status 127.
-pid_t spawnTiedChild(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
-                     const childSetup& setup);
+pid_t spawnTiedChild(const std::vector<std::string>& argv,
+                     const std::map<std::string, std::string>& environment, const childSetup& setup);
 
 class childProcess {
 public:

@@ -40,14 +40,14 @@ void untrack(pid_t pid)
     }
 }
 
-const int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS,
-                            SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+const int fatalSignals[] = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL, SIGABRT, SIGTRAP,
+                            SIGSYS,  SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 struct sigaction previousActions[std::size(fatalSignals)];
 
 bool isFault(int signal)
 {
-    return signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL || signal == SIGTRAP ||
-           signal == SIGSYS;
+    return signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL ||
+           signal == SIGTRAP || signal == SIGSYS;
 }
 
 // Stops every server, then hands the signal to whoever had it before (a
@@ -142,8 +142,8 @@ xvfbServer::xvfbServer(int width, int height)
     // TERM, so that it removes its lock file and socket.
     setup.deathSignal = SIGTERM;
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    pid = spawnTiedChild(
-        {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, {}, setup);
+    pid = spawnTiedChild({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+                         {}, setup);
     if (!track(pid)) {
         stopServer(pid);
         throw std::runtime_error("too many Xvfb servers at once");
@@ -156,8 +156,8 @@ xvfbServer::xvfbServer(int width, int height)
     std::string number;
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         pollfd ready{readEnd.fd, POLLIN, 0};
         if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) == 0)
             break;

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -94,6 +95,28 @@ TEST(framePacing, redrawsAboutThirtyTimesASecondWithoutInput)
     std::cout << "frames per second: " << rate << " over " << seconds << " s\n";
     EXPECT_GE(rate, 25.0);
     EXPECT_LE(rate, 31.0);
+}
+
+// The timer itself, which the count above cannot pin down (a 37 ms timer still
+// gives 27 frames a second): the middle gap between swaps is the 33 ms interval.
+// The median, because a loaded machine delays some frames and not the timer.
+TEST(framePacing, medianGapBetweenSwapsIsTheThirtyThreeMillisecondTimer)
+{
+    swapRecord swaps;
+    viewerSession session({}, swaps.environment());
+    ASSERT_NE(session.window, 0u) << session.viewer.standardError();
+    session.waitForCube();
+    const std::size_t start = swaps.times().size();
+    ASSERT_TRUE(swaps.waitForMoreThan(start + 60, 30s)) << "only " << swaps.times().size() << " swaps";
+    const std::vector<double> times = swaps.times();
+    std::vector<double> gaps;
+    for (std::size_t i = start + 1; i < times.size(); ++i)
+        gaps.push_back((times[i] - times[i - 1]) * 1000);
+    std::nth_element(gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2), gaps.end());
+    const double median = gaps[gaps.size() / 2];
+    RecordProperty("medianGapMs", std::to_string(median));
+    std::cout << "median gap between swaps: " << median << " ms over " << gaps.size() << " gaps\n";
+    EXPECT_NEAR(median, 33.0, 2.0);
 }
 
 TEST(ending, escapeEndsWithStatusZero)

@@ -154,7 +154,7 @@ xvfbServer::xvfbServer(int width, int height)
     // Xvfb writes its display number once it accepts connections; end of file
     // means that it died first.
     std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());

@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         dragCase{"rightDown1MovesNearer", {{rightButton, 0, 1}}, movedTo(1.5)},
         dragCase{"rightSidewaysOnlyYCounts", {{rightButton, 70, -3}}, movedTo(2.3)},
         // Each button counts from its press to its release only: a left button still
-        // "down" would turn the cube in the right drag instead of moving it.
+        // "down" would turn the cube in the right drag instead of moving it. Turned
+        // 20 about x and 30 about y, moved 1 farther.
         dragCase{"leftRightLeftChained",
                  {{leftButton, 30, 0}, {rightButton, 0, -5}, {leftButton, 0, 20}},
                  cubeView{20, 30, 2.7}}),

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <thread>
 
 #include "process.h"
@@ -30,6 +31,9 @@ TEST(crashing, whileItsServerRuns)
 {
     const char* how = std::getenv("CRASH_HOW");
     ASSERT_NE(how, nullptr);
+    // A crash on purpose leaves no core file.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     const std::string way = how;
 
     std::unique_ptr<xvfbServer> server;

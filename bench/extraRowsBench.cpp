@@ -2,18 +2,17 @@
 // beside glewInit, which likewise knows every extension, on one GLX context.
 #include <GL/freeglut.h>
 #include <GL/glx.h>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "goalReporter.h"
 #include "peerQueries.h"
 #include "registryAccess.h"
 #include "windowSystem.h"
@@ -62,25 +61,9 @@ void buildRegistryAllRows(benchmark::State& state)
 }
 BENCHMARK(buildRegistryAllRows);
 
-// The same building with lookups that cost nothing: the registry's own work.
-class freeLookups final : public windowSystem {
-public:
-    explicit freeLookups(const windowSystem& real)
-        : glNames(real.glExtensionString()), bindingNames(real.extensionString(nullptr))
-    {
-    }
-    const char* glExtensionString() const override { return glNames; }
-    procAddress getProcAddress(const char*) const override { return nullptr; }
-    const char* extensionString(PFNWGLGETEXTENSIONSSTRINGARBPROC) const override { return bindingNames; }
-
-private:
-    const char* glNames;
-    const char* bindingNames;
-};
-
 void buildRegistryAllRowsOwnWork(benchmark::State& state)
 {
-    const freeLookups binding(*windowSystem::current());
+    const replayBinding binding(*windowSystem::current());
     for (auto _ : state)
         glExtensionTestAccess::buildOnce(binding);
 }
@@ -104,29 +87,6 @@ void glewInitCall(benchmark::State& state)
         }
 }
 BENCHMARK(glewInitCall);
-
-// The console table, and the median (or only) real time of each benchmark.
-class medianReporter : public benchmark::ConsoleReporter {
-public:
-    medianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            const std::string name = run.run_name.str();
-            if (run.aggregate_name == "median" || (run.run_type == Run::RT_Iteration && !medians.count(name)))
-                times[name] = run.GetAdjustedRealTime();
-            if (run.aggregate_name == "median")
-                medians.insert(name);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> times;
-
-private:
-    std::set<std::string> medians;
-};
 
 } // namespace
 
@@ -164,13 +124,10 @@ int main(int argc, char** argv)
         reinterpret_cast<const char*>(glGetString(GL_VERSION)), rows.size(), rows.size() - builtinRows,
         std::size(table), pointers.size(), listed.size(), listedRows, lookupsOfListedRows(binding).size());
 
-    medianReporter reporter;
+    goalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double build = reporter.times["buildRegistryAllRows"], glew = reporter.times["glewInitCall"];
-    if (build > 0 && glew > 0)
-        std::printf("\nGoal (median real time): building with all rows vs glewInit %.1f / %.1f ns = %.3f "
-                    "(goal <= 1.0): %s\n",
-                    build, glew, build / glew, build / glew <= 1.0 ? "met" : "MISSED");
+    std::printf("\nGoal (median real time):\n");
+    reporter.check("build with all rows vs glewInit", "buildRegistryAllRows", "glewInitCall", 1.0);
     benchmark::Shutdown();
     return 0;
 }

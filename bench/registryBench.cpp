@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "goalReporter.h"
 #include "peerQueries.h"
 #include "registryAccess.h"
 #include "windowSystem.h"
@@ -93,23 +94,6 @@ void buildRegistryCore(benchmark::State& state)
     buildOn(state, coreWindow);
 }
 BENCHMARK(buildRegistryCore);
-
-// The same building over the same two strings, but with lookups that cost nothing:
-// what is left is the registry's own work (splitting, sorting, copying, matching).
-class replayBinding final : public windowSystem {
-public:
-    explicit replayBinding(const windowSystem& real)
-        : glNames(real.glExtensionString()), bindingNames(real.extensionString(nullptr))
-    {
-    }
-    const char* glExtensionString() const override { return glNames; }
-    procAddress getProcAddress(const char*) const override { return nullptr; }
-    const char* extensionString(PFNWGLGETEXTENSIONSSTRINGARBPROC) const override { return bindingNames; }
-
-private:
-    const char* glNames;
-    const char* bindingNames;
-};
 
 void buildRegistryOwnWork(benchmark::State& state)
 {
@@ -242,44 +226,6 @@ void epoxyHasGlExtensionCall(benchmark::State& state)
     runQuery(state, epoxyHasExtension);
 }
 BENCHMARK(epoxyHasGlExtensionCall)->DenseRange(0, 2);
-
-// The console table as usual, and the median (or only) time of each benchmark
-// kept for the goal lines printed at the end.
-class goalReporter : public benchmark::ConsoleReporter {
-public:
-    // A reporter of one's own gets no colour flag: colour only on a terminal.
-    goalReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            const std::string name = run.run_name.str();
-            if (run.aggregate_name == "median" || (run.run_type == Run::RT_Iteration && !medians.count(name)))
-                times[name] = run.GetAdjustedRealTime();
-            if (run.aggregate_name == "median")
-                medians.insert(name);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // Prints "what: a / b = ratio (goal <= limit): met|missed"; false when missed or not run.
-    bool check(const std::string& what, const std::string& a, const std::string& b, double limit) const
-    {
-        const auto x = times.find(a), y = times.find(b);
-        if (x == times.end() || y == times.end() || y->second <= 0) {
-            std::printf("%-44s not run\n", what.c_str());
-            return false;
-        }
-        const double ratio = x->second / y->second;
-        std::printf("%-44s %10.1f / %10.1f ns = %6.3f (goal <= %.1f): %s\n", what.c_str(), x->second,
-                    y->second, ratio, limit, ratio <= limit ? "met" : "MISSED");
-        return ratio <= limit;
-    }
-
-private:
-    std::map<std::string, double> times;
-    std::set<std::string> medians;
-};
 
 void checkGoals(const goalReporter& reporter)
 {

@@ -8,50 +8,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "goalReporter.h"
 #include "peerQueries.h"
 #include "registryAccess.h"
+#include "tableLookups.h"
 #include "windowSystem.h"
 
 namespace {
 
-struct tableEntry {
-    const char* extension;
-    const char* name;
-};
-#define BENCH_TABLE_ENTRY(extension, name, type) {#extension, #name},
-const tableEntry table[] = {GLEXTENSION_TABLE(BENCH_TABLE_ENTRY)};
-const tableEntry builtinTable[] = {GLEXTENSION_BUILTIN_TABLE(BENCH_TABLE_ENTRY)};
-#undef BENCH_TABLE_ENTRY
-
-std::vector<std::string> listedNames(const windowSystem& binding)
-{
-    std::vector<std::string> names;
-    auto getExtensions = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(
-        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("wglGetExtensionsStringARB")));
-    for (const char* text : {binding.glExtensionString(), binding.extensionString(getExtensions)}) {
-        std::istringstream in(text ? text : "");
-        for (std::string name; in >> name;)
-            names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// The lookups building makes: every entry point of each listed row, in list order.
-std::vector<std::string> lookupsOfListedRows(const windowSystem& binding)
-{
-    std::vector<std::string> lookups;
-    for (const std::string& listed : listedNames(binding))
-        for (const tableEntry& entry : table)
-            if (listed == entry.extension)
-                lookups.emplace_back(entry.name);
-    return lookups;
-}
+// The built-in rows alone, to tell the extra rows from them.
+#define BENCH_BUILTIN_ENTRY(extension, name, type) {#extension, #name},
+const knownEntry builtinEntries[] = {GLEXTENSION_BUILTIN_TABLE(BENCH_BUILTIN_ENTRY)};
+#undef BENCH_BUILTIN_ENTRY
 
 void buildRegistryAllRows(benchmark::State& state)
 {
@@ -105,13 +76,13 @@ int main(int argc, char** argv)
     const windowSystem& binding = *windowSystem::current();
     std::vector<std::string> rows;
     std::set<std::string> pointers;
-    for (const tableEntry& entry : table) {
+    for (const knownEntry& entry : knownEntries) {
         if (rows.empty() || rows.back() != entry.extension)
             rows.emplace_back(entry.extension);
         pointers.insert(entry.name);
     }
     std::set<std::string> builtin;
-    for (const tableEntry& entry : builtinTable)
+    for (const knownEntry& entry : builtinEntries)
         builtin.insert(entry.extension);
     const std::size_t builtinRows = builtin.size();
     const std::vector<std::string> listed = listedNames(binding);
@@ -122,7 +93,8 @@ int main(int argc, char** argv)
         "GL_VERSION: %s\ntable: %zu rows (%zu extra), %zu entry points, %zu pointers; this context lists "
         "%zu names, %td of the rows; building looks up %zu entry points\n",
         reinterpret_cast<const char*>(glGetString(GL_VERSION)), rows.size(), rows.size() - builtinRows,
-        std::size(table), pointers.size(), listed.size(), listedRows, lookupsOfListedRows(binding).size());
+        std::size(knownEntries), pointers.size(), listed.size(), listedRows,
+        lookupsOfListedRows(binding).size());
 
     goalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

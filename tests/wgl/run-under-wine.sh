@@ -65,4 +65,7 @@ for program in registryTest lookupTest; do
     echo "== $program.exe under Wine"
     timeout 120 wine "$work/program/$program.exe" | tr -d '\r' || status=1
 done
+# The glextinfo command, cross-built with the library; its checks are its own.
+echo "== glextinfo.exe under Wine"
+bash "$src/tests/glextinfo/checkUnderWine.sh" "$work/library/glextinfo.exe" || status=1
 [ "$status" -eq 0 ] || fail "a WGL test program failed"

@@ -47,11 +47,15 @@ int main(int argc, char** argv)
     if (parsed->help)
         return write(usageText());
 
-    const auto context = makeContext(parsed->context, error);
+    auto context = makeContext(parsed->context, error);
     if (!context) {
         std::fprintf(stderr, "glextinfo: %s\n", error.c_str());
         return noContext;
     }
+    // Kept to the end of the process, which releases it: destroying it first would
+    // only make the driver wind down its threads for nothing.
+    static const madeContext* const kept = context.release();
+    static_cast<void>(kept);
     // First asked now that the context is current: the registry serves the context
     // that was current when it was built.
     glExtension& registry = glExtension::getInstance();

@@ -92,8 +92,8 @@ std::unique_ptr<madeContext> makeEGLContext(const contextRequest& request, std::
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(made->display, configAttributes, &config, 1, &count) || count < 1) {
-        error = es ? eglFailure(what + ": the driver has no OpenGL ES " + std::to_string(request.esVersion) +
-                                " config")
+        error = es ? eglFailure(what + ": the driver offers no OpenGL ES " + std::to_string(request.esVersion) +
+                                " context (no config)")
                    : eglFailure(what + ": no config for desktop OpenGL");
         return nullptr;
     }

@@ -9,6 +9,10 @@
 #include "options.h"
 #include "report.h"
 
+// The context, held to the process's end. Outside the anonymous namespace, so the
+// store stays and leak checkers see the context as still reachable.
+madeContext* keptContext = nullptr;
+
 namespace {
 
 enum exitStatus { done = 0, notSupported = 1, notWritten = 1, badUsage = 2, noContext = 3 };
@@ -54,8 +58,7 @@ int main(int argc, char** argv)
     }
     // Kept to the end of the process, which releases it: destroying it first would
     // only make the driver wind down its threads for nothing.
-    static const madeContext* const kept = context.release();
-    static_cast<void>(kept);
+    keptContext = context.release();
     // First asked now that the context is current: the registry serves the context
     // that was current when it was built.
     glExtension& registry = glExtension::getInstance();

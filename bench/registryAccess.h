@@ -9,7 +9,8 @@ struct glExtensionTestAccess {
     // Gathers, sorts and loads as the first getInstance() does, then frees the list.
     static void buildOnce(const windowSystem& binding)
     {
-        glExtension registry(binding);
+        glExtension registry([&binding] { return &binding; });
+        registry.build();
         benchmark::DoNotOptimize(registry.extensions.data());
         benchmark::ClobberMemory();
     }

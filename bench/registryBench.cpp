@@ -61,7 +61,7 @@ std::vector<std::string> lookupsOfListedRows(const windowSystem& binding)
 
 void buildRegistry(benchmark::State& state)
 {
-    const windowSystem& binding = windowSystem::current();
+    const windowSystem& binding = *windowSystem::current();
     for (auto _ : state)
         glExtensionTestAccess::buildOnce(binding);
 }
@@ -86,7 +86,7 @@ private:
 
 void buildRegistryOwnWork(benchmark::State& state)
 {
-    const replayBinding binding(windowSystem::current());
+    const replayBinding binding(*windowSystem::current());
     for (auto _ : state)
         glExtensionTestAccess::buildOnce(binding);
 }
@@ -106,7 +106,7 @@ BENCHMARK(glewInitCall);
 // wglGetExtensionsStringARB and one lookup per entry point of every listed known row.
 void driverLookupsAlone(benchmark::State& state)
 {
-    const windowSystem& binding = windowSystem::current();
+    const windowSystem& binding = *windowSystem::current();
     const std::vector<std::string> names = lookupsOfListedRows(binding);
     std::vector<const GLubyte*> lookups;
     for (const std::string& name : names)
@@ -242,7 +242,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const char* names = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    const windowSystem& binding = windowSystem::current();
+    const windowSystem& binding = *windowSystem::current();
     std::printf("GL_RENDERER: %s\nGL_VERSION: %s\nGL extension string: %zu bytes, %zu names; "
                 "registry list: %zu names; entry-point lookups: %zu\n",
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)),

@@ -1,7 +1,6 @@
 // The viewer's frame, in-process: displayCB on each drawing path and its parts,
 // each ended by glFinish so the driver's work is inside the time, beside a frame
 // that only clears and swaps.
-#include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xutil.h>
 
@@ -11,24 +10,7 @@
 #include <cstdio>
 #include <thread>
 
-// The viewer's own functions and state (src/cubeview/main.cpp, built into this program
-// with its main renamed; see CMakeLists.txt).
-int cubeviewMain(int argc, char** argv);
-void displayCB();
-void drawFromBuffers();
-void drawFromArrays();
-void showInfo();
-extern bool vboSupported;
-extern bool vboUsed;
-extern int screenWidth;
-extern float cameraAngleX;
-extern float cameraAngleY;
-extern float cameraDistance;
-extern int screenHeight;
-
-// The viewer's call to glutMainLoop lands here: its set-up is done, and the
-// benchmark takes over the context instead of entering the loop.
-extern "C" void cubeviewSkipMainLoop() {}
+#include "cubeview.h"
 
 namespace {
 
@@ -128,7 +110,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     char name[] = "viewerBench";
     char* viewerArgs[] = {name, nullptr};
-    cubeviewMain(1, viewerArgs);
+    // The viewer's whole start-up, buffers included; the benchmark then keeps the
+    // context instead of entering the toolkit's main loop.
+    initViewer(1, viewerArgs);
     if (!showFirstFrames()) {
         std::fprintf(stderr, "the frame shows no cube at the centre\n");
         return 1;

@@ -2,7 +2,10 @@
 # find_package(glExtension) or pkg-config's glextension module.
 include(CMakePackageConfigHelpers)
 
+# A DLL goes to bin, beside the programs that load it; its import library to lib.
 install(TARGETS glextension EXPORT glExtensionTargets
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
@@ -23,6 +26,16 @@ if(WIN32)
 else()
   set(glExtensionPkgRequires "opengl glx egl")
   set(glExtensionPkgLibs "")
+endif()
+# A static library leaves the C++ runtime to its user's link (--static); a shared
+# one brings its own, and its users define what makes them import from a DLL.
+get_target_property(glExtensionType glextension TYPE)
+if(glExtensionType STREQUAL "SHARED_LIBRARY")
+  set(glExtensionPkgCflags "-DGLEXTENSION_SHARED")
+  set(glExtensionPkgLibsPrivate "")
+else()
+  set(glExtensionPkgCflags "")
+  set(glExtensionPkgLibsPrivate "-lstdc++")
 endif()
 # The module finds its prefix from where it lies, so that an install with
 # `cmake --install --prefix` (or a moved tree) still points at its own files.

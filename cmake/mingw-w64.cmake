@@ -16,9 +16,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Programs carry the compiler's runtime (libstdc++, libgcc, winpthread) inside, so
-# they run on a bare Windows or under Wine with no mingw DLLs beside them.
+# Programs and the DLL carry the compiler's runtime (libstdc++, libgcc, winpthread)
+# inside, so they run on a bare Windows or under Wine with no mingw DLLs beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 
 # The test suite runs natively (it drives cross-built programs under Wine); a
 # cross build has no GoogleTest or X server to run it with.

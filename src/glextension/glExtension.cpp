@@ -122,46 +122,76 @@ void sortByRuns(std::vector<std::string_view>& names)
     }
 }
 
+// Appends the names glGetStringi gives, skipping null ones. False when the context
+// has none to give (older than GL 3.0 or ES 3.0, or no glGetStringi).
+bool gatherIndexedNames(const windowSystem& binding, std::vector<std::string_view>& names)
+{
+    const int count = binding.glExtensionCount();
+    if (count <= 0)
+        return false;
+    const auto getStringi = reinterpret_cast<PFNGLGETSTRINGIPROC>(binding.getProcAddress("glGetStringi"));
+    if (!getStringi)
+        return false;
+    names.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        if (const auto* name =
+                reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, static_cast<GLuint>(i))))
+            names.emplace_back(name);
+    return true;
+}
+
 } // namespace
 
 glExtension& glExtension::getInstance()
 {
-    // A local static: built once, safely against concurrent first calls, and built
-    // again on the next call when the constructor throws.
-    static glExtension self(windowSystem::current());
+    // Constructing binds to nothing yet; build() does the work once a context is current.
+    static glExtension self(&windowSystem::current);
+    self.build();
     return self;
 }
 
-glExtension::glExtension(const windowSystem& binding) : binding(binding)
+glExtension::glExtension(bindingChooser chooseBinding) : chooseBinding(std::move(chooseBinding)) {}
+
+void glExtension::build() const
 {
-    getExtensionStrings();
-    getFunctionPointers();
+    if (built.load(std::memory_order_acquire))
+        return;
+    const std::lock_guard<std::mutex> hold(buildLock);
+    if (built.load(std::memory_order_relaxed))
+        return; // another caller built it meanwhile
+    const windowSystem* binding = chooseBinding();
+    if (!binding)
+        return; // no context yet: nothing to bind to; the next call asks again
+    try {
+        getExtensionStrings(*binding);
+        getFunctionPointers(*binding);
+    } catch (...) {
+        // Only storage can run out; the next call tries again from nothing.
+        std::vector<std::string>().swap(extensions);
+        throw;
+    }
+    built.store(true, std::memory_order_release);
 }
 
-void glExtension::getExtensionStrings()
+void glExtension::getExtensionStrings(const windowSystem& binding) const
 {
-    const char* glNames = binding.glExtensionString();
-    if (!glNames)
-        return;
-    // Split and sorted as views into the two strings, which stay valid meanwhile, then
-    // copied into the list once, in order: a view moves for less than a string.
+    // Split and sorted as views into the driver's strings, which stay valid meanwhile,
+    // then copied into the list once, in order: a view moves for less than a string.
     std::vector<std::string_view> names;
-    splitNames(glNames, names);
+    if (const char* glNames = binding.glExtensionString())
+        splitNames(glNames, names);
+    else if (!gatherIndexedNames(binding, names))
+        return;
 
-    pwglGetExtensionsStringARB = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(
-        binding.getProcAddress("wglGetExtensionsStringARB"));
+    pwglGetExtensionsStringARB =
+        reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(binding.extensionStringGetter());
     if (const char* bindingNames = binding.extensionString(pwglGetExtensionsStringARB))
         splitNames(bindingNames, names);
     sortByRuns(names);
-
-    const auto oldCount = static_cast<std::ptrdiff_t>(extensions.size());
-    extensions.reserve(extensions.size() + names.size());
-    for (const std::string_view name : names)
-        extensions.emplace_back(name);
-    std::inplace_merge(extensions.begin(), extensions.begin() + oldCount, extensions.end());
+    extensions.assign(names.begin(), names.end());
 }
 
-void glExtension::getFunctionPointers()
+void glExtension::getFunctionPointers(const windowSystem& binding) const
 {
     for (const std::string& name : extensions) {
         const auto known = std::find_if(knownExtensions.begin(), knownExtensions.end(),
@@ -175,6 +205,9 @@ void glExtension::getFunctionPointers()
 
 bool glExtension::isSupported(const std::string& ext) const
 {
+    build();
+    if (ext.empty())
+        return false; // a doubled space lists an empty name, which names no extension
     // The list is kept sorted, so bisection finds a name listed exactly as asked (and
     // never claims one that is not there). Any other answer needs the whole walk:
     // letter case does not follow byte order.
@@ -186,8 +219,7 @@ bool glExtension::isSupported(const std::string& ext) const
 
 const std::vector<std::string>& glExtension::getExtensions()
 {
-    if (extensions.empty())
-        getExtensionStrings();
+    build();
     return extensions;
 }
 

@@ -26,6 +26,8 @@ public:
         }
     }
 
+    procAddress extensionStringGetter() const override { return getProcAddress("wglGetExtensionsStringARB"); }
+
     const char* extensionString(PFNWGLGETEXTENSIONSSTRINGARBPROC getExtensionsStringARB) const override
     {
         HDC deviceContext = wglGetCurrentDC();

@@ -6,8 +6,10 @@
 //   byte 0    flags (below)
 //   byte 1    which entry points the fake lacks: none when 0, else entry k (table
 //             order) is missing when (k + 1) * byte % 7 == 0
-//   the rest  NUL-separated fields: GL string, binding string, second GL string,
-//             second binding string, then any number of queries
+//   the rest  NUL-separated fields: GL string, binding string, the names glGetStringi
+//             gives (split at each 0x01 byte; a piece of one 0x02 byte is a null
+//             name), a GL string offered once the registry is built (never
+//             gathered), then any number of queries
 // Strings are C strings, so a NUL can only end one; a missing field is empty.
 #include <algorithm>
 #include <cstdint>
@@ -24,13 +26,14 @@
 namespace {
 
 enum : std::uint8_t {
-    glNull = 1 << 0,       // the GL string is null
-    bindingNull = 1 << 1,  // the binding string is null
-    needsGetter = 1 << 2,  // the binding answers only through a found getter, as WGL does
-    noGetter = 1 << 3,     // the lookup does not know wglGetExtensionsStringARB
-    gatherAgain = 1 << 4,  // gather a second time, from the second pair of strings
-    secondGlNull = 1 << 5, // the second GL string is null
-    secondBindingNull = 1 << 6,
+    glNull = 1 << 0,         // the GL string is null
+    bindingNull = 1 << 1,    // the binding string is null
+    needsGetter = 1 << 2,    // the binding answers only through a found getter, as WGL does
+    noGetter = 1 << 3,       // the lookup does not know wglGetExtensionsStringARB
+    noContextFirst = 1 << 4, // first asked with no context current, then with one
+    indexed = 1 << 5,        // the context gives its names by index (core profile)
+    withoutGetter = 1 << 6,  // a binding that never looks the getter up, as GLX and EGL
+    noGetStringi = 1 << 7,   // the lookup does not know glGetStringi
 };
 
 using procAddress = windowSystem::procAddress;
@@ -67,9 +70,33 @@ public:
         return glNames;
     }
 
+    int glExtensionCount() const override
+    {
+        ++countCalls;
+        return static_cast<int>(indexedNames.size());
+    }
+
+    static const GLubyte* APIENTRY getStringi(GLenum name, GLuint index)
+    {
+        const fuzzBinding& fake = *answering;
+        ++fake.getStringiCalls;
+        if (name != GL_EXTENSIONS || index >= fake.indexedNames.size() || !fake.indexedNames[index])
+            return nullptr;
+        return reinterpret_cast<const GLubyte*>(fake.indexedNames[index]);
+    }
+
+    procAddress extensionStringGetter() const override
+    {
+        return looksUpGetter ? getProcAddress(getterName) : nullptr;
+    }
+
     procAddress getProcAddress(const char* name) const override
     {
         lookups.emplace_back(name);
+        if (name == std::string("glGetStringi")) {
+            answering = this;
+            return knowsGetStringi ? reinterpret_cast<procAddress>(&getStringi) : nullptr;
+        }
         if (name == std::string(getterName))
             return getterAddress();
         static const std::map<std::string, std::size_t> indexOf = [] {
@@ -85,20 +112,29 @@ public:
     const char* extensionString(PFNWGLGETEXTENSIONSSTRINGARBPROC getter) const override
     {
         ++bindingStringCalls;
-        if (getter != reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(getterAddress()))
+        const procAddress expected = looksUpGetter ? getterAddress() : nullptr;
+        if (getter != reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(expected))
             fail("binding string asked with a getter other than the one looked up");
         return getterRequired && !getter ? nullptr : bindingNames;
     }
 
     const char* glNames = nullptr;
+    std::vector<const char*> indexedNames; // null entries are null names
     const char* bindingNames = nullptr;
     bool getterRequired = false;
     bool knowsGetter = true;
+    bool looksUpGetter = true;
+    bool knowsGetStringi = true;
     unsigned missingSeed = 0;
 
     mutable int glStringCalls = 0;
+    mutable int countCalls = 0;
+    mutable int getStringiCalls = 0;
     mutable int bindingStringCalls = 0;
     mutable names lookups;
+
+private:
+    inline static const fuzzBinding* answering = nullptr;
 };
 
 // --- The model -------------------------------------------------------------------
@@ -146,26 +182,40 @@ std::string lowerAscii(const std::string& text)
 // loweredList: the list's names through lowerAscii.
 bool modelSupports(const names& loweredList, const std::string& query)
 {
+    if (query.empty())
+        return false; // an empty name is no extension
     const std::string lowered = lowerAscii(query);
     return std::find(loweredList.begin(), loweredList.end(), lowered) != loweredList.end();
 }
 
-// What one gathering appends, and the list after it; the fake's counters and lookups
-// are checked against the same steps.
-void modelGather(names& list, const fuzzBinding& fake, names& lookups, int& bindingCalls)
+// What gathering lists; the fake's counters and lookups are checked against the
+// same steps. False when it stops before the binding's names.
+bool modelGather(names& list, const fuzzBinding& fake, names& lookups, int& bindingCalls)
 {
-    if (!fake.glNames)
-        return;
-    const names gl = split(fake.glNames);
-    list.insert(list.end(), gl.begin(), gl.end());
-    lookups.push_back(getterName);
+    if (fake.glNames) {
+        const names gl = split(fake.glNames);
+        list.insert(list.end(), gl.begin(), gl.end());
+    } else {
+        // By index, when the context counts any names and has glGetStringi.
+        if (fake.indexedNames.empty())
+            return false;
+        lookups.push_back("glGetStringi");
+        if (!fake.knowsGetStringi)
+            return false;
+        for (const char* name : fake.indexedNames)
+            if (name)
+                list.emplace_back(name);
+    }
+    if (fake.looksUpGetter)
+        lookups.push_back(getterName);
     ++bindingCalls;
-    const bool answers = !(fake.getterRequired && !fake.knowsGetter);
+    const bool answers = !(fake.getterRequired && !(fake.knowsGetter && fake.looksUpGetter));
     if (fake.bindingNames && answers) {
         const names binding = split(fake.bindingNames);
         list.insert(list.end(), binding.begin(), binding.end());
     }
     std::sort(list.begin(), list.end(), byteLess);
+    return true;
 }
 
 // The lookups that loading makes for list, and the pointers it leaves behind.
@@ -251,59 +301,79 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fields.resize(std::max<std::size_t>(fields.size(), 4));
     const names queries(fields.begin() + 4, fields.end());
 
+    // Pieces of the indexed field: at every 0x01; an empty field has none.
+    std::vector<std::string> pieces;
+    if (!fields[2].empty()) {
+        pieces.emplace_back();
+        for (char c : fields[2]) {
+            if (c == '\x01')
+                pieces.emplace_back();
+            else
+                pieces.back() += c;
+        }
+    }
+
     poisonEntryPoints();
     fuzzBinding fake;
     fake.glNames = flags & glNull ? nullptr : fields[0].c_str();
     fake.bindingNames = flags & bindingNull ? nullptr : fields[1].c_str();
     fake.getterRequired = flags & needsGetter;
     fake.knowsGetter = !(flags & noGetter);
+    fake.looksUpGetter = !(flags & withoutGetter);
+    fake.knowsGetStringi = !(flags & noGetStringi);
     fake.missingSeed = missingSeed;
+    if (flags & indexed)
+        for (const std::string& piece : pieces)
+            fake.indexedNames.push_back(piece == "\x02" ? nullptr : piece.c_str());
 
     names model;
     names lookups;
     int bindingCalls = 0;
     std::vector<procAddress> pointers(tableEntries().size(), poisonAddress);
-    modelGather(model, fake, lookups, bindingCalls);
+    const bool reachedBinding = modelGather(model, fake, lookups, bindingCalls);
     modelLoad(model, fake, lookups, pointers);
-    const procAddress getter = fake.glNames ? fake.getterAddress() : poisonAddress;
+    const procAddress getter =
+        reachedBinding ? (fake.looksUpGetter ? fake.getterAddress() : nullptr) : poisonAddress;
+    const int countCalls = fake.glNames ? 0 : 1;
+    const int getStringiCalls =
+        !fake.glNames && fake.knowsGetStringi ? static_cast<int>(fake.indexedNames.size()) : 0;
 
-    const auto registry = access::make(fake);
+    // First asked with no context current: nothing is asked of any binding, nothing
+    // listed or loaded, until a query comes with a context current.
+    bool contextCurrent = !(flags & noContextFirst);
+    const auto registry =
+        access::unbuilt([&]() -> const windowSystem* { return contextCurrent ? &fake : nullptr; });
+    if (!contextCurrent) {
+        if (!registry->getExtensions().empty() || registry->isSupported(queries.empty() ? "x" : queries[0]))
+            fail("names listed with no context");
+        if (fake.glStringCalls != 0 || !fake.lookups.empty())
+            fail("a binding asked with no context");
+        checkPointers(std::vector<procAddress>(tableEntries().size(), poisonAddress));
+        contextCurrent = true;
+    }
+    // The first query with a context current builds: getExtensions() or isSupported().
+    if (queries.size() % 2)
+        registry->isSupported(queries[0]);
+    else
+        registry->getExtensions();
     checkList(*registry, model, "list after building");
     checkLookups(fake, lookups);
     checkPointers(pointers);
     if (reinterpret_cast<procAddress>(pwglGetExtensionsStringARB) != getter)
         fail("pwglGetExtensionsStringARB");
-    if (fake.glStringCalls != 1 || fake.bindingStringCalls != bindingCalls)
+    if (fake.glStringCalls != 1 || fake.countCalls != countCalls || fake.getStringiCalls != getStringiCalls ||
+        fake.bindingStringCalls != bindingCalls)
         fail("strings asked",
              std::to_string(fake.glStringCalls) + " " + std::to_string(fake.bindingStringCalls));
     checkQueries(*registry, model, queries);
 
-    // An empty list is gathered again when asked for; loading is not repeated.
-    const bool wasEmpty = model.empty();
-    if (wasEmpty)
-        modelGather(model, fake, lookups, bindingCalls);
+    // Built: it keeps what it has, empty or not, and asks nothing again.
+    contextCurrent = false;
+    fake.glNames = fields[3].c_str();
     if (registry->getExtensions() != model)
         fail("getExtensions", show(registry->getExtensions()) + " want " + show(model));
     checkLookups(fake, lookups);
-    if (fake.glStringCalls != (wasEmpty ? 2 : 1) || fake.bindingStringCalls != bindingCalls)
-        fail("strings asked by getExtensions");
-
-    // Gathering again appends to what is there and sorts the whole; loading again
-    // loads the rows of the whole list.
-    if (flags & gatherAgain) {
-        fake.glNames = flags & secondGlNull ? nullptr : fields[2].c_str();
-        fake.bindingNames = flags & secondBindingNull ? nullptr : fields[3].c_str();
-        modelGather(model, fake, lookups, bindingCalls);
-        access::getExtensionStrings(*registry);
-        checkList(*registry, model, "list after gathering again");
-        checkQueries(*registry, model, queries);
-
-        poisonEntryPoints();
-        std::fill(pointers.begin(), pointers.end(), poisonAddress);
-        modelLoad(model, fake, lookups, pointers);
-        access::getFunctionPointers(*registry);
-        checkLookups(fake, lookups);
-        checkPointers(pointers);
-    }
+    if (fake.glStringCalls != 1 || fake.bindingStringCalls != bindingCalls)
+        fail("strings asked again after building");
     return 0;
 }

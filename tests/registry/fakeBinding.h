@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,9 +21,19 @@ struct glExtensionTestAccess {
     };
     using registry = std::unique_ptr<glExtension, deleter>;
 
-    static registry make(const windowSystem& binding) { return registry(new glExtension(binding)); }
-    static void getExtensionStrings(glExtension& registry) { registry.getExtensionStrings(); }
-    static void getFunctionPointers(glExtension& registry) { registry.getFunctionPointers(); }
+    // Built at once over binding, as getInstance() builds with its context current.
+    static registry make(const windowSystem& binding)
+    {
+        registry built(new glExtension([&binding] { return &binding; }));
+        built->build();
+        return built;
+    }
+    // Not built yet: its first query builds it once chooseBinding answers a binding.
+    static registry unbuilt(std::function<const windowSystem*()> chooseBinding)
+    {
+        return registry(new glExtension(std::move(chooseBinding)));
+    }
+    // The list as it stands, without building.
     static const std::vector<std::string>& names(const glExtension& registry) { return registry.extensions; }
 };
 
@@ -87,6 +98,9 @@ inline void poisonEntryPoints()
     pwglGetExtensionsStringARB = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(poisonAddress);
 }
 
+// A binding whose strings, names by index and entry points the test chooses, and
+// which records what it is asked. The registry asks its binding only under its lock,
+// so the counters need none of their own.
 class fakeBinding final : public windowSystem {
 public:
     // A distinct, never-called address for each name the fake knows.
@@ -95,7 +109,8 @@ public:
         return reinterpret_cast<procAddress>(std::uintptr_t{0x10000} + 16 * index);
     }
 
-    // A fake that knows wglGetExtensionsStringARB and every entry point of the table.
+    // A WGL-like fake that knows wglGetExtensionsStringARB, glGetStringi and every
+    // entry point of the table.
     static fakeBinding withAllEntryPoints(std::optional<std::string> glNames,
                                           std::optional<std::string> bindingNames = std::nullopt)
     {
@@ -106,6 +121,17 @@ public:
         fake.entryPoints["wglGetExtensionsStringARB"] = addressOf(index++);
         for (const tableEntry& entry : tableEntries())
             fake.entryPoints[entry.name] = addressOf(index++);
+        fake.entryPoints["glGetStringi"] = reinterpret_cast<procAddress>(&getStringi);
+        return fake;
+    }
+
+    // A core-profile context: no GL string, the GL names one by one (a null optional
+    // is a null name).
+    static fakeBinding withIndexedNames(std::vector<std::optional<std::string>> names,
+                                        std::optional<std::string> bindingNames = std::nullopt)
+    {
+        fakeBinding fake = withAllEntryPoints(std::nullopt, std::move(bindingNames));
+        fake.indexedNames = std::move(names);
         return fake;
     }
 
@@ -121,10 +147,23 @@ public:
         return glNames ? glNames->c_str() : nullptr;
     }
 
+    int glExtensionCount() const override
+    {
+        ++countCalls;
+        return static_cast<int>(indexedNames.size());
+    }
+
     procAddress getProcAddress(const char* name) const override
     {
         lookups.emplace_back(name);
+        if (name == std::string("glGetStringi"))
+            answering = this;
         return addressFor(name);
+    }
+
+    procAddress extensionStringGetter() const override
+    {
+        return looksUpGetter ? getProcAddress("wglGetExtensionsStringARB") : nullptr;
     }
 
     const char* extensionString(PFNWGLGETEXTENSIONSSTRINGARBPROC getExtensionsStringARB) const override
@@ -134,12 +173,30 @@ public:
         return bindingNames ? bindingNames->c_str() : nullptr;
     }
 
+    // The glGetStringi the fake hands out, answering from the fake that last handed it.
+    static const GLubyte* APIENTRY getStringi(GLenum name, GLuint index)
+    {
+        const fakeBinding& fake = *answering;
+        fake.getStringiCalls.push_back(index);
+        if (name != GL_EXTENSIONS || index >= fake.indexedNames.size() || !fake.indexedNames[index])
+            return nullptr;
+        return reinterpret_cast<const GLubyte*>(fake.indexedNames[index]->c_str());
+    }
+
     std::optional<std::string> glNames;
+    std::vector<std::optional<std::string>> indexedNames;
     std::optional<std::string> bindingNames;
     std::map<std::string, procAddress> entryPoints;
+    // WGL needs wglGetExtensionsStringARB for its names; GLX and EGL never look it up.
+    bool looksUpGetter = true;
 
     mutable int glStringCalls = 0;
+    mutable int countCalls = 0;
+    mutable std::vector<GLuint> getStringiCalls;
     mutable int bindingStringCalls = 0;
     mutable std::vector<std::string> lookups;
     mutable PFNWGLGETEXTENSIONSSTRINGARBPROC receivedGetter = nullptr;
+
+private:
+    inline static const fakeBinding* answering = nullptr;
 };

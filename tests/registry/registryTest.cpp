@@ -1,9 +1,12 @@
 // The registry over a fake binding: how names are split, sorted and queried, and
 // which entry points are looked up and stored.
 #include <algorithm>
+#include <atomic>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -96,20 +99,80 @@ TEST_F(registryTest, gathersSplitsAndSortsNames)
     }
 }
 
-TEST_F(registryTest, nullGlStringGathersNothingAndAsksNothingElse)
+TEST_F(registryTest, nullGlStringWithNoIndexedNamesGathersNothingAndAsksNothingElse)
 {
-    const fakeBinding fake =
+    // An older context (no indexed names), and one that counts names but has no glGetStringi.
+    fakeBinding older =
         fakeBinding::withAllEntryPoints(std::nullopt, "WGL_ARB_create_context GL_ARB_multitexture");
+    fakeBinding noGetStringi =
+        fakeBinding::withIndexedNames({"GL_ARB_multitexture"}, "WGL_ARB_create_context");
+    noGetStringi.entryPoints.erase("glGetStringi");
+    for (const fakeBinding* fake : {&older, &noGetStringi}) {
+        SCOPED_TRACE(fake == &older ? "older context" : "no glGetStringi");
+        const auto registry = access::make(*fake);
+
+        EXPECT_TRUE(access::names(*registry).empty());
+        EXPECT_EQ(fake->glStringCalls, 1);
+        EXPECT_EQ(fake->countCalls, 1);
+        EXPECT_EQ(fake->bindingStringCalls, 0);
+        EXPECT_EQ(fake->lookups, fake == &older ? names{} : names{"glGetStringi"});
+        EXPECT_EQ(pwglGetExtensionsStringARB, nullptr);
+        expectOnlyRowsLoaded(*fake, {});
+        for (const char* query : {"", "WGL_ARB_create_context", "GL_ARB_multitexture", "gl_arb_multitexture"})
+            EXPECT_FALSE(registry->isSupported(query)) << '"' << query << '"';
+    }
+}
+
+// --- Gathering by index (core and forward-compatible contexts) ----------------------
+
+struct indexedCase {
+    const char* label;
+    std::vector<std::optional<std::string>> glNames;
+    std::optional<std::string> bindingNames;
+    names expected;
+};
+
+const indexedCase indexedCases[] = {
+    {"sorted with the binding's names", {"GL_c", "GL_a"}, "WGL_b GL_b", {"GL_a", "GL_b", "GL_c", "WGL_b"}},
+    {"null names skipped", {std::nullopt, "GL_b", std::nullopt, "GL_a"}, std::nullopt, {"GL_a", "GL_b"}},
+    {"only null names, binding names still gathered", {std::nullopt}, "GLX_a", {"GLX_a"}},
+    {"duplicates kept", {"GL_a", "GL_a"}, "GL_a", {"GL_a", "GL_a", "GL_a"}},
+    {"an empty name is kept", {"", "GL_a"}, std::nullopt, {"", "GL_a"}},
+};
+
+TEST_F(registryTest, nullGlStringGathersByIndex)
+{
+    for (const indexedCase& c : indexedCases) {
+        SCOPED_TRACE(c.label);
+        resetEntryPoints();
+        const fakeBinding fake = fakeBinding::withIndexedNames(c.glNames, c.bindingNames);
+        const auto registry = access::make(fake);
+        EXPECT_EQ(access::names(*registry), c.expected);
+        EXPECT_EQ(fake.glStringCalls, 1);
+        EXPECT_EQ(fake.countCalls, 1);
+        std::vector<GLuint> everyIndex(c.glNames.size());
+        for (std::size_t i = 0; i < everyIndex.size(); ++i)
+            everyIndex[i] = static_cast<GLuint>(i);
+        EXPECT_EQ(fake.getStringiCalls, everyIndex);
+        EXPECT_EQ(fake.bindingStringCalls, 1);
+        EXPECT_EQ(fake.lookups, (names{"glGetStringi", getterName}));
+    }
+}
+
+TEST_F(registryTest, indexedNamesLoadTheirRowsAndAnswerQueries)
+{
+    const fakeBinding fake = fakeBinding::withIndexedNames(
+        {"GL_ARB_vertex_buffer_object", "GL_other", "GL_ARB_sync"}, "WGL_EXT_swap_control");
     const auto registry = access::make(fake);
 
-    EXPECT_TRUE(access::names(*registry).empty());
-    EXPECT_EQ(fake.glStringCalls, 1);
-    EXPECT_EQ(fake.bindingStringCalls, 0);
-    EXPECT_TRUE(fake.lookups.empty());
-    EXPECT_EQ(pwglGetExtensionsStringARB, nullptr);
-    expectOnlyRowsLoaded(fake, {});
-    for (const char* query : {"", "WGL_ARB_create_context", "GL_ARB_multitexture", "gl_arb_multitexture"})
-        EXPECT_FALSE(registry->isSupported(query)) << '"' << query << '"';
+    names expected = {"glGetStringi"};
+    const names rows = lookupsOf({"GL_ARB_sync", "GL_ARB_vertex_buffer_object", "WGL_EXT_swap_control"});
+    expected.insert(expected.end(), rows.begin(), rows.end());
+    EXPECT_EQ(fake.lookups, expected);
+    expectOnlyRowsLoaded(fake, {"GL_ARB_sync", "GL_ARB_vertex_buffer_object", "WGL_EXT_swap_control"});
+    EXPECT_TRUE(registry->isSupported("gl_arb_vertex_buffer_object"));
+    EXPECT_TRUE(registry->isSupported("WGL_EXT_SWAP_CONTROL"));
+    EXPECT_FALSE(registry->isSupported("GL_ARB_syn"));
 }
 
 TEST_F(registryTest, getterIsLookedUpFirstAndHandedToTheBinding)
@@ -124,6 +187,20 @@ TEST_F(registryTest, getterIsLookedUpFirstAndHandedToTheBinding)
     ASSERT_NE(expected, nullptr);
     EXPECT_EQ(pwglGetExtensionsStringARB, expected);
     EXPECT_EQ(fake.receivedGetter, expected);
+}
+
+TEST_F(registryTest, bindingWithoutGetterNeverLooksItUp)
+{
+    // GLX and EGL: their names come without wglGetExtensionsStringARB, which stays null.
+    poisonEntryPoints();
+    fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_multitexture", "GLX_b");
+    fake.looksUpGetter = false;
+    const auto registry = access::make(fake);
+
+    EXPECT_EQ(pwglGetExtensionsStringARB, nullptr);
+    EXPECT_EQ(fake.receivedGetter, nullptr);
+    EXPECT_EQ(fake.lookups, rowNames("GL_ARB_multitexture"));
+    EXPECT_EQ(access::names(*registry), (names{"GLX_b", "GL_ARB_multitexture"}));
 }
 
 TEST_F(registryTest, missingGetterIsStoredAsNull)
@@ -170,12 +247,16 @@ TEST_F(registryTest, queriesIgnoreAsciiCaseOnly)
         EXPECT_EQ(registry->isSupported(c.query), c.expected) << '"' << c.query << '"';
 }
 
-TEST_F(registryTest, emptyQueryFindsAnEmptyName)
+TEST_F(registryTest, emptyNameIsNeverSupported)
 {
-    const fakeBinding withEmpty = fakeBinding::withAllEntryPoints("GL_a  GL_b");
-    EXPECT_TRUE(access::make(withEmpty)->isSupported(""));
-    const fakeBinding withoutEmpty = fakeBinding::withAllEntryPoints("GL_a GL_b ", "GL_c ");
-    EXPECT_FALSE(access::make(withoutEmpty)->isSupported(""));
+    // Doubled, leading and lone spaces list an empty name; it names no extension.
+    for (const char* glNames : {"GL_a  GL_b", " GL_a", " ", "GL_a GL_b "}) {
+        SCOPED_TRACE(glNames);
+        const fakeBinding fake = fakeBinding::withAllEntryPoints(glNames, "GL_c ");
+        const auto registry = access::make(fake);
+        EXPECT_FALSE(registry->isSupported(""));
+        EXPECT_TRUE(registry->isSupported("GL_c"));
+    }
 }
 
 TEST(registryToLower, lowersAsciiLettersOnly)
@@ -308,47 +389,159 @@ TEST_F(registryTest, missingEntryPointIsStoredAsNullAndTheRestOfItsRowLoads)
     }
 }
 
-// --- Gathering again --------------------------------------------------------------
+// --- Building: the first query made with a context current ----------------------
 
-TEST_F(registryTest, getExtensionsGathersAgainWhenEmptyWithoutLoading)
+// A binding chooser over one fake that answers it only once the test says a context
+// is current, counting how often it is asked.
+struct contextSwitch {
+    const fakeBinding* fake;
+    bool current = false;
+    int choices = 0;
+    const windowSystem* operator()()
+    {
+        ++choices;
+        return current ? fake : nullptr;
+    }
+};
+
+TEST_F(registryTest, askedWithNoContextItBindsToNothingThenBuildsOnTheFirstCallWithOne)
 {
-    fakeBinding fake = fakeBinding::withAllEntryPoints(std::nullopt, "WGL_EXT_swap_control");
-    const auto registry = access::make(fake);
-    ASSERT_TRUE(access::names(*registry).empty());
+    // getExtensions() and isSupported() on the old reference, and getInstance() (as
+    // a new reference made by the same first-query rule) each build it.
+    enum class firstCall { getExtensions, isSupported };
+    for (const firstCall first : {firstCall::getExtensions, firstCall::isSupported}) {
+        SCOPED_TRACE(first == firstCall::getExtensions ? "getExtensions" : "isSupported");
+        resetEntryPoints();
+        fakeBinding fake =
+            fakeBinding::withAllEntryPoints("GL_b GL_ARB_vertex_buffer_object", "WGL_EXT_swap_control");
+        contextSwitch context{&fake};
+        const auto registry = access::unbuilt(std::ref(context));
 
-    fake.glNames = "GL_b GL_ARB_multitexture";
-    EXPECT_EQ(registry->getExtensions(), (names{"GL_ARB_multitexture", "GL_b", "WGL_EXT_swap_control"}));
-    EXPECT_EQ(fake.glStringCalls, 2);
-    EXPECT_EQ(fake.bindingStringCalls, 1);
-    EXPECT_EQ(fake.lookups, names{getterName});
-    EXPECT_EQ(reinterpret_cast<windowSystem::procAddress>(pwglGetExtensionsStringARB),
-              fake.addressFor(getterName));
-    expectOnlyRowsLoaded(fake, {});
-    EXPECT_TRUE(registry->isSupported("gl_arb_multitexture"));
-}
+        EXPECT_TRUE(registry->getExtensions().empty());
+        EXPECT_FALSE(registry->isSupported("GL_b"));
+        EXPECT_EQ(context.choices, 2);
+        EXPECT_EQ(fake.glStringCalls, 0);
+        expectOnlyRowsLoaded(fake, {});
 
-TEST_F(registryTest, getExtensionsKeepsANonEmptyList)
-{
-    // A list holding only an empty name is not empty.
-    for (const std::string glNames : {"GL_b GL_a", " "}) {
-        SCOPED_TRACE(glNames);
-        fakeBinding fake = fakeBinding::withAllEntryPoints(glNames);
-        const auto registry = access::make(fake);
-        const names before = access::names(*registry);
+        context.current = true;
+        if (first == firstCall::getExtensions)
+            EXPECT_EQ(registry->getExtensions(),
+                      (names{"GL_ARB_vertex_buffer_object", "GL_b", "WGL_EXT_swap_control"}));
+        else
+            EXPECT_TRUE(registry->isSupported("gl_arb_vertex_buffer_object"));
+        EXPECT_EQ(fake.lookups, lookupsOf({"GL_ARB_vertex_buffer_object", "WGL_EXT_swap_control"}));
+        expectOnlyRowsLoaded(fake, {"GL_ARB_vertex_buffer_object", "WGL_EXT_swap_control"});
+
+        // Built: it keeps what it has, whatever is current now, and asks nothing again.
         fake.glNames = "GL_c";
-        EXPECT_EQ(registry->getExtensions(), before);
+        context.current = false;
+        EXPECT_EQ(registry->getExtensions(),
+                  (names{"GL_ARB_vertex_buffer_object", "GL_b", "WGL_EXT_swap_control"}));
+        EXPECT_TRUE(registry->isSupported("GL_b"));
+        EXPECT_EQ(context.choices, 3);
         EXPECT_EQ(fake.glStringCalls, 1);
+        EXPECT_EQ(fake.bindingStringCalls, 1);
     }
 }
 
-TEST_F(registryTest, gatheringAppendsAndSortsTheWholeList)
+TEST_F(registryTest, builtWithAContextAnEmptyListIsKept)
 {
-    fakeBinding fake = fakeBinding::withAllEntryPoints("GL_d GL_b", "GL_f");
-    const auto registry = access::make(fake);
-    fake.glNames = "GL_c GL_a";
-    fake.bindingNames = "GL_e GL_b";
-    access::getExtensionStrings(*registry);
-    EXPECT_EQ(access::names(*registry), (names{"GL_a", "GL_b", "GL_b", "GL_c", "GL_d", "GL_e", "GL_f"}));
+    // Gathered with a context current: empty is the answer, not a reason to ask again.
+    for (const std::optional<std::string>& glNames :
+         {std::optional<std::string>(""), std::optional<std::string>()}) {
+        SCOPED_TRACE(glNames ? "empty GL string" : "null GL string");
+        fakeBinding fake = fakeBinding::withAllEntryPoints(glNames);
+        const auto registry = access::make(fake);
+        ASSERT_TRUE(access::names(*registry).empty());
+        fake.glNames = "GL_ARB_multitexture";
+        EXPECT_TRUE(registry->getExtensions().empty());
+        EXPECT_FALSE(registry->isSupported("GL_ARB_multitexture"));
+        EXPECT_EQ(fake.glStringCalls, 1);
+        EXPECT_EQ(pglActiveTexture, nullptr);
+    }
+}
+
+// Throws std::bad_alloc at its nth lookup, as running out of storage would.
+class failingLookup final : public windowSystem {
+public:
+    explicit failingLookup(const fakeBinding& fake, int failAt) : fake(fake), failAt(failAt) {}
+    const char* glExtensionString() const override { return fake.glExtensionString(); }
+    procAddress getProcAddress(const char* name) const override
+    {
+        if (++lookups == failAt)
+            throw std::bad_alloc();
+        return fake.getProcAddress(name);
+    }
+    const char* extensionString(PFNWGLGETEXTENSIONSSTRINGARBPROC getter) const override
+    {
+        return fake.extensionString(getter);
+    }
+    const fakeBinding& fake;
+    const int failAt;
+    mutable int lookups = 0;
+};
+
+TEST_F(registryTest, aBuildThatThrowsKeepsNothingAndTheNextCallBuildsAgain)
+{
+    const fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_vertex_buffer_object GL_a");
+    const failingLookup binding(fake, 3); // in the middle of the buffer-object row
+    const auto registry = access::unbuilt([&]() -> const windowSystem* { return &binding; });
+
+    EXPECT_THROW(registry->getExtensions(), std::bad_alloc);
+    EXPECT_TRUE(access::names(*registry).empty());
+    EXPECT_EQ(registry->getExtensions(), (names{"GL_ARB_vertex_buffer_object", "GL_a"}));
+    expectOnlyRowsLoaded(fake, {"GL_ARB_vertex_buffer_object"});
+    EXPECT_EQ(fake.glStringCalls, 2);
+}
+
+// --- Concurrent callers ---------------------------------------------------------
+
+TEST_F(registryTest, concurrentFirstCallsBuildOnceAndEveryCallerSeesItWhole)
+{
+    // The context appears while the threads are already asking: whoever sees a name
+    // must see its row loaded, and every list seen is empty or whole.
+    constexpr int threadCount = 8;
+    fakeBinding fake = fakeBinding::withAllEntryPoints(
+        "GL_ARB_vertex_buffer_object GL_ARB_direct_state_access GL_a GL_b GL_c", "WGL_ARB_pixel_format");
+    const names whole = {"GL_ARB_direct_state_access", "GL_ARB_vertex_buffer_object", "GL_a", "GL_b", "GL_c",
+                         "WGL_ARB_pixel_format"};
+    std::atomic<int> choices{0};
+    const auto registry = access::unbuilt([&]() -> const windowSystem* {
+        // No context for the first few choices, then the fake's.
+        return ++choices > threadCount ? &fake : nullptr;
+    });
+
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    std::vector<int> faults(threadCount, 0);
+    for (int t = 0; t < threadCount; ++t)
+        threads.emplace_back([&, t] {
+            while (!go)
+                std::this_thread::yield();
+            for (;;) {
+                const bool supported = registry->isSupported("GL_ARB_vertex_buffer_object");
+                const names seen = registry->getExtensions();
+                if (supported &&
+                    pglGenBuffers != reinterpret_cast<PFNGLGENBUFFERSPROC>(fake.addressFor("glGenBuffers")))
+                    ++faults[t];
+                if (!seen.empty() && seen != whole)
+                    ++faults[t];
+                if (supported)
+                    break;
+            }
+        });
+    go = true;
+    for (std::thread& thread : threads)
+        thread.join();
+
+    for (int t = 0; t < threadCount; ++t)
+        EXPECT_EQ(faults[t], 0) << "thread " << t;
+    EXPECT_EQ(fake.glStringCalls, 1);
+    EXPECT_EQ(fake.bindingStringCalls, 1);
+    EXPECT_EQ(fake.lookups, lookupsOf({"GL_ARB_direct_state_access", "GL_ARB_vertex_buffer_object",
+                                       "WGL_ARB_pixel_format"}));
+    expectOnlyRowsLoaded(
+        fake, {"GL_ARB_direct_state_access", "GL_ARB_vertex_buffer_object", "WGL_ARB_pixel_format"});
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // A build of the registry that ends in an exception reaches the caller of
 // getInstance(), and the next call builds again. The exception is raised where the
 // build chooses its binding: glXGetCurrentContext, wrapped at link time
-// (-Wl,--wrap), throws std::bad_alloc the first time it is asked.
+// (-Wl,--wrap), throws std::bad_alloc the first time it is asked. An EGL context
+// is current throughout, so the second build finds it and the third call asks
+// nothing.
 #include <new>
 
 // Before the X headers, whose macros (None, Status, Bool) clash with it.
@@ -9,16 +11,17 @@
 
 #include <GL/glx.h>
 
+#include "eglContext.h"
 #include "glExtension.h"
 
 namespace {
-int builds = 0;
+int choices = 0;
 } // namespace
 
 extern "C" GLXContext __real_glXGetCurrentContext();
 extern "C" GLXContext __wrap_glXGetCurrentContext()
 {
-    if (++builds == 1)
+    if (++choices == 1)
         throw std::bad_alloc();
     return __real_glXGetCurrentContext();
 }
@@ -27,13 +30,16 @@ namespace {
 
 TEST(registrySingleton, buildsAgainAfterAnException)
 {
+    const eglContext context;
+    context.makeCurrent();
     EXPECT_THROW(glExtension::getInstance(), std::bad_alloc);
-    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(choices, 1);
     const glExtension* instance = nullptr;
     EXPECT_NO_THROW(instance = &glExtension::getInstance());
-    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(choices, 2);
+    EXPECT_FALSE(glExtension::getInstance().getExtensions().empty());
     EXPECT_EQ(&glExtension::getInstance(), instance);
-    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(choices, 2);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
-// getInstance() called from several threads at once builds one registry, once, and
-// every caller gets it only when it is built. With no context current the build
-// chooses the no-context binding; that choice asks glXGetCurrentContext exactly
-// once per build, so the test wraps it at link time (-Wl,--wrap) to count builds
-// and to hold the first one long enough for the other threads to arrive.
+// The process-wide registry asked first with no context current, then from several
+// threads at once, each with an EGL context of its own current: it binds to nothing
+// at first, and the first call with a context builds it, once, while the others
+// wait. Every choice of binding asks glXGetCurrentContext first, so the test wraps
+// it at link time (-Wl,--wrap) to count choices and to hold them long enough for
+// the other threads to arrive.
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -13,56 +15,75 @@
 
 #include <GL/glx.h>
 
+#include "eglContext.h"
 #include "glExtension.h"
 
 namespace {
-std::atomic<int> builds{0};
-std::atomic<bool> bindingChosen{false};
+std::atomic<int> choices{0};
 } // namespace
 
 extern "C" GLXContext __real_glXGetCurrentContext();
 extern "C" GLXContext __wrap_glXGetCurrentContext()
 {
-    ++builds;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    GLXContext context = __real_glXGetCurrentContext();
-    bindingChosen = true;
-    return context;
+    ++choices;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return __real_glXGetCurrentContext();
 }
 
 namespace {
 
-TEST(registrySingleton, concurrentFirstCallsBuildOnce)
+TEST(registrySingleton, noContextFirstThenConcurrentFirstCallsWithContextsBuildOnce)
 {
+    // No context: nothing is bound, and every call asks again.
+    glExtension& early = glExtension::getInstance();
+    EXPECT_TRUE(early.getExtensions().empty());
+    EXPECT_FALSE(early.isSupported("GL_ARB_vertex_buffer_object"));
+    EXPECT_EQ(choices, 3);
+    EXPECT_EQ(pglGenBuffers, nullptr);
+
     constexpr int threadCount = 8;
+    std::vector<std::unique_ptr<eglContext>> contexts;
+    for (int i = 0; i < threadCount; ++i)
+        contexts.push_back(std::make_unique<eglContext>());
     std::atomic<bool> go{false};
     std::atomic<int> ready{0};
     std::vector<const glExtension*> instances(threadCount, nullptr);
-    std::vector<char> sawBuilt(threadCount, 0);
+    std::vector<std::vector<std::string>> lists(threadCount);
+    std::vector<char> loaded(threadCount, 0);
     std::vector<std::thread> threads;
     for (int i = 0; i < threadCount; ++i)
         threads.emplace_back([&, i] {
+            contexts[i]->makeCurrent();
             ++ready;
             while (!go)
                 std::this_thread::yield();
-            instances[i] = &glExtension::getInstance();
-            sawBuilt[i] = bindingChosen;
+            glExtension& registry = glExtension::getInstance();
+            instances[i] = &registry;
+            loaded[i] = registry.isSupported("GL_ARB_vertex_buffer_object") && pglGenBuffers != nullptr;
+            lists[i] = registry.getExtensions();
+            eglMakeCurrent(contexts[i]->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         });
     while (ready < threadCount)
         std::this_thread::yield();
+    const int choicesBefore = choices;
     go = true;
     for (std::thread& thread : threads)
         thread.join();
 
-    EXPECT_EQ(builds, 1);
+    // One choice found the EGL context and built; the threads that came meanwhile
+    // waited for it instead of choosing again.
+    EXPECT_EQ(choices - choicesBefore, 1);
+    ASSERT_FALSE(lists[0].empty());
     for (int i = 0; i < threadCount; ++i) {
-        EXPECT_EQ(instances[i], instances[0]) << "thread " << i;
-        EXPECT_TRUE(sawBuilt[i]) << "thread " << i << " got the registry before it was built";
+        SCOPED_TRACE(i);
+        EXPECT_EQ(instances[i], &early);
+        EXPECT_TRUE(loaded[i]);
+        EXPECT_EQ(lists[i], lists[0]);
     }
-    EXPECT_EQ(&glExtension::getInstance(), instances[0]);
-    EXPECT_EQ(builds, 1);
-    // No context is current: the no-context binding gathers nothing.
-    EXPECT_TRUE(glExtension::getInstance().getExtensions().empty());
+    // Built: no context is current now, and nothing is asked again.
+    EXPECT_EQ(early.getExtensions(), lists[0]);
+    EXPECT_EQ(&glExtension::getInstance(), &early);
+    EXPECT_EQ(choices - choicesBefore, 1);
 }
 
 } // namespace

@@ -94,3 +94,22 @@ probeLog compareWithModel(const xImage& image, const cubeModel& model, int toler
         }
     return log;
 }
+
+std::vector<std::string> probeCorners(const xImage& image, const cubeModel& model,
+                                      const std::vector<faceCorner>& corners, probeLog& log,
+                                      bool backgroundOutside)
+{
+    std::vector<std::string> failed;
+    for (const faceCorner& c : corners) {
+        const auto at = model.project(c.position);
+        const int x = static_cast<int>(at[0]) + c.insetX, y = static_cast<int>(at[1]) + c.insetY;
+        if (!log.check(x, y, c.colour, image.at(x, y), 6))
+            failed.push_back(c.name);
+        if (backgroundOutside) {
+            const int ox = static_cast<int>(at[0]) - 2 * c.insetX,
+                      oy = static_cast<int>(at[1]) - 2 * c.insetY;
+            log.check(ox, oy, {0, 0, 0}, image.at(ox, oy), 0);
+        }
+    }
+    return failed;
+}

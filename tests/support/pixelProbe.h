@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "cubeModel.h"
 #include "xclient.h"
@@ -34,3 +35,20 @@ private:
 // with the model's filled-mode colour. The outermost two rows and columns are left out.
 probeLog compareWithModel(const xImage& image, const cubeModel& model, int tolerance,
                           const std::function<bool(int x, int y)>& skip = {}, int step = 1);
+
+// A corner of a face and the colour the face shows near it.
+struct faceCorner {
+    vec3 position;      // the corner in object space
+    int insetX, insetY; // towards the face's centre, in image pixels
+    rgb colour;
+    const char* name = "";
+};
+
+// Probes each corner at its inset from where the model projects it; four pixels
+// in, the interpolation has moved each channel by under 4 levels, so the tolerance
+// is 6. With backgroundOutside, also twice the inset the other way, just outside
+// the corner, where the background must show. The names of the corners whose
+// colour failed.
+std::vector<std::string> probeCorners(const xImage& image, const cubeModel& model,
+                                      const std::vector<faceCorner>& corners, probeLog& log,
+                                      bool backgroundOutside);

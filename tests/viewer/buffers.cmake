@@ -3,8 +3,6 @@
 # driver look poorer, and createVBO and the release called in-process.
 include(GoogleTest)
 
-find_program(APITRACE_EXECUTABLE apitrace REQUIRED)
-
 foreach(preload hideVboExtension hideEntryPoint)
   add_library(${preload} MODULE preload/${preload}.cpp)
   target_link_libraries(${preload} PRIVATE OpenGL::OpenGL OpenGL::GLX ${CMAKE_DL_LIBS})
@@ -12,20 +10,16 @@ foreach(preload hideVboExtension hideEntryPoint)
 endforeach()
 
 add_executable(buffersTest buffersTest.cpp)
-target_link_libraries(buffersTest PRIVATE viewerSession GTest::gtest_main)
+target_link_libraries(buffersTest PRIVATE viewerSession apitraceReader GTest::gtest_main)
 target_compile_definitions(buffersTest PRIVATE
   HIDE_VBO_EXTENSION_PATH="$<TARGET_FILE:hideVboExtension>"
-  HIDE_ENTRY_POINT_PATH="$<TARGET_FILE:hideEntryPoint>"
-  APITRACE_PATH="${APITRACE_EXECUTABLE}")
+  HIDE_ENTRY_POINT_PATH="$<TARGET_FILE:hideEntryPoint>")
 add_dependencies(buffersTest hideVboExtension hideEntryPoint)
 cubeview_warnings(buffersTest)
 gtest_discover_tests(buffersTest PROPERTIES TIMEOUT 120)
 
-# createVBO and clearSharedMem live in the viewer's own source file, beside main;
-# renaming main lets the file be linked into a test program that has its own.
-add_executable(buffersHelpersTest buffersHelpersTest.cpp ${PROJECT_SOURCE_DIR}/src/cubeview/main.cpp)
-target_compile_definitions(buffersHelpersTest PRIVATE main=cubeviewMain)
-target_link_libraries(buffersHelpersTest PRIVATE glExtension::glExtension GLUT::GLUT OpenGL::GLU testSupport
-                                                 GTest::gtest_main)
+# createVBO and clearSharedMem called in-process, from the viewer's own code.
+add_executable(buffersHelpersTest buffersHelpersTest.cpp)
+target_link_libraries(buffersHelpersTest PRIVATE cubeviewCode testSupport GTest::gtest_main)
 cubeview_warnings(buffersHelpersTest)
 gtest_discover_tests(buffersHelpersTest PROPERTIES TIMEOUT 60)

@@ -12,15 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "cubeview.h"
 #include "glExtension.h"
 #include "toolkitWindow.h"
-
-// From the viewer's source file.
-GLuint createVBO(const void* data, int dataSize, GLenum target, GLenum usage);
-void clearSharedMem();
-extern bool vboSupported;
-extern GLuint vboId;
-extern GLuint iboId;
 
 namespace {
 

@@ -7,34 +7,24 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "apitraceReader.h"
 #include "cubeModel.h"
-#include "process.h"
+#include "scratchDirectory.h"
+#include "viewerOutput.h"
 #include "viewerSession.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-const std::string supportLine = "Video card supports GL_ARB_vertex_buffer_object.\n";
-const std::string warningLine = "[WARNING] Video card does NOT support GL_ARB_vertex_buffer_object.\n";
 
 // The bytes the viewer must upload, built from the documented mesh in the model:
 // one attribute of all 24 vertices as floats, and the 36 indices.
@@ -124,173 +114,6 @@ int distinctColours(const xImage& image)
 
 // ---------------------------------------------------------------------------
 // Traces
-
-// Walks text from `from`, passing over quoted strings and their escapes, and hands
-// every other character to visit with the depth of brackets it stands in, until
-// visit answers true. Where it stopped, or npos.
-template <typename visitor>
-std::size_t findOutsideQuotes(const std::string& text, std::size_t from, visitor visit)
-{
-    int depth = 0;
-    bool quoted = false;
-    for (std::size_t i = from; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                quoted = false;
-            continue;
-        }
-        if (c == '"') {
-            quoted = true;
-            continue;
-        }
-        if (c == ')' || c == '}')
-            --depth;
-        if (visit(c, depth))
-            return i;
-        if (c == '(' || c == '{')
-            ++depth;
-    }
-    return std::string::npos;
-}
-
-struct glCall {
-    long number = 0;
-    std::string name;
-    std::string args; // as apitrace prints them between the parentheses
-    std::string result;
-    bool fake = false; // made up by apitrace to record state, not called by the program
-
-    std::string text() const { return name + "(" + args + ")"; }
-    bool isGL() const { return name.rfind("gl", 0) == 0 && name.rfind("glX", 0) != 0; }
-
-    // The value printed for the argument called argName, or "".
-    std::string arg(const std::string& argName) const
-    {
-        const std::string prefix = argName + " = ";
-        for (std::size_t start = 0;;) {
-            const std::size_t comma =
-                findOutsideQuotes(args, start, [](char c, int depth) { return c == ',' && depth == 0; });
-            std::string item = args.substr(start, comma == std::string::npos ? comma : comma - start);
-            item.erase(0, item.find_first_not_of(' '));
-            if (item.rfind(prefix, 0) == 0)
-                return item.substr(prefix.size());
-            if (comma == std::string::npos)
-                return "";
-            start = comma + 1;
-        }
-    }
-};
-
-// One call a line: "N name(args)", then " = result" and a " // comment" if any.
-std::optional<glCall> parseCall(const std::string& line)
-{
-    glCall call;
-    std::size_t pos = 0;
-    while (pos < line.size() && std::isdigit(static_cast<unsigned char>(line[pos])))
-        ++pos;
-    if (pos == 0 || pos >= line.size() || line[pos] != ' ')
-        return std::nullopt;
-    call.number = std::stol(line.substr(0, pos));
-    const std::size_t open = line.find('(', pos);
-    if (open == std::string::npos)
-        return std::nullopt;
-    call.name = line.substr(pos + 1, open - pos - 1);
-    const std::size_t close =
-        findOutsideQuotes(line, open, [](char c, int depth) { return c == ')' && depth == 0; });
-    if (close == std::string::npos)
-        return std::nullopt;
-    call.args = line.substr(open + 1, close - open - 1);
-    std::string rest = line.substr(close + 1);
-    if (rest.rfind(" = ", 0) == 0) {
-        rest = rest.substr(3);
-        call.result = rest.substr(0, rest.find(" //"));
-    }
-    call.fake = rest.find("// fake") != std::string::npos;
-    return call;
-}
-
-class scratchDirectory {
-public:
-    scratchDirectory()
-    {
-        std::string pattern = std::string(P_tmpdir) + "/cubeview-buffers-XXXXXX";
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~scratchDirectory() { std::filesystem::remove_all(path); }
-    scratchDirectory(const scratchDirectory&) = delete;
-    scratchDirectory& operator=(const scratchDirectory&) = delete;
-
-    std::string path;
-};
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string shellQuoted(const std::string& word)
-{
-    std::string quoted = "'";
-    for (char c : word)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs "apitrace dump" in dir (where --blobs writes its files); its standard output.
-std::string apitraceDump(const std::string& dir, const std::string& options, const std::string& trace)
-{
-    childProcess dump({"sh", "-c",
-                       "cd " + shellQuoted(dir) + " && exec " + shellQuoted(APITRACE_PATH) +
-                           " dump --color=never --multiline=no " + options + " " + shellQuoted(trace)});
-    const std::optional<int> status = dump.wait(60s);
-    if (status != 0)
-        throw std::runtime_error("apitrace dump failed: " + dump.standardError());
-    return dump.standardOutput();
-}
-
-// Every call of the trace, the ones apitrace counts as verbose included.
-std::vector<glCall> readTrace(const std::string& dir, const std::string& trace)
-{
-    std::istringstream lines(apitraceDump(dir, "-v", trace));
-    std::vector<glCall> calls;
-    std::string line;
-    while (std::getline(lines, line))
-        if (auto call = parseCall(line))
-            calls.push_back(*call);
-    return calls;
-}
-
-// The data that these calls passed, as apitrace recorded it, by call number.
-std::map<long, std::string> readBlobs(const std::string& dir, const std::string& trace,
-                                      const std::vector<long>& numbers)
-{
-    std::string callSet;
-    for (long n : numbers)
-        callSet += (callSet.empty() ? "" : ",") + std::to_string(n);
-    apitraceDump(dir, "--blobs --calls=" + callSet, trace);
-    std::map<long, std::string> blobs;
-    for (long n : numbers) {
-        const std::string path = dir + "/blob_call" + std::to_string(n) + ".bin";
-        if (std::filesystem::exists(path))
-            blobs[n] = readFile(path);
-    }
-    return blobs;
-}
-
-std::vector<std::size_t> positionsOf(const std::vector<glCall>& calls, const std::string& name)
-{
-    std::vector<std::size_t> found;
-    for (std::size_t i = 0; i < calls.size(); ++i)
-        if (calls[i].name == name)
-            found.push_back(i);
-    return found;
-}
 
 bool isBufferCall(const glCall& call)
 {
@@ -384,7 +207,7 @@ std::optional<int> endViewer(viewerSession& session, exitPath path)
 // The viewer under apitrace, writing trace.
 viewerSession traced(const std::string& trace, const std::map<std::string, std::string>& environment = {})
 {
-    return viewerSession({}, environment, cubeviewPath(), {APITRACE_PATH, "trace", "-o", trace});
+    return viewerSession({}, environment, cubeviewPath(), apitraceLauncher(trace));
 }
 
 // The viewer on the real driver, turned so that three faces show, drawn from the
@@ -466,7 +289,7 @@ TEST_P(bufferTraceTest, uploadsDrawsEveryFrameFromTheBuffersAndReleasesThemOnce)
         EXPECT_EQ(session.viewer.standardOutput(), supportLine);
     }
 
-    const std::vector<glCall> calls = readTrace(dir.path, trace);
+    const std::vector<glCall> calls = readTrace(trace);
     ASSERT_FALSE(calls.empty());
 
     // Upload: two names, filled in the documented order, and nothing else in between.
@@ -510,7 +333,7 @@ TEST_P(bufferTraceTest, uploadsDrawsEveryFrameFromTheBuffersAndReleasesThemOnce)
     ASSERT_EQ(data.size(), 2u);
     const std::vector<long> blobCalls = {calls[subData[0]].number, calls[subData[1]].number,
                                          calls[subData[2]].number, calls[data[1]].number};
-    std::map<long, std::string> blobs = readBlobs(dir.path, trace, blobCalls);
+    std::map<long, std::string> blobs = readBlobs(trace, blobCalls);
     EXPECT_EQ(blobs[blobCalls[0]], meshBytes(cubeModel::position)) << "positions";
     EXPECT_EQ(blobs[blobCalls[1]], meshBytes(cubeModel::normal)) << "normals";
     EXPECT_EQ(blobs[blobCalls[2]], meshBytes(cubeModel::colour)) << "colours";
@@ -616,7 +439,7 @@ TEST(noBufferObjectsTest, warnsDrawsFromArraysIgnoresSpaceAndMakesNoBufferCall)
         EXPECT_EQ(endViewer(session, exitPath::escape), 0) << session.viewer.standardError();
         EXPECT_EQ(session.viewer.standardOutput(), warningLine);
     }
-    const std::vector<glCall> calls = readTrace(dir.path, trace);
+    const std::vector<glCall> calls = readTrace(trace);
     const std::string names = extensionStringSeen(calls);
     EXPECT_NE(names.find("GL_ARB_vertex_array_object"), std::string::npos) << "the driver's names: " << names;
     EXPECT_EQ(names.find("GL_ARB_vertex_buffer_object"), std::string::npos) << "the name should be hidden";
@@ -643,7 +466,7 @@ TEST_P(missingEntryPointTest, fallsBackToArraysWithTheWarning)
         EXPECT_EQ(endViewer(session, exitPath::escape), 0) << session.viewer.standardError();
         EXPECT_EQ(session.viewer.standardOutput(), warningLine);
     }
-    const std::vector<glCall> calls = readTrace(dir.path, trace);
+    const std::vector<glCall> calls = readTrace(trace);
     EXPECT_NE(extensionStringSeen(calls).find("GL_ARB_vertex_buffer_object"), std::string::npos);
     std::vector<std::string> answers;
     for (const glCall& call : calls)

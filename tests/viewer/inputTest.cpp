@@ -104,21 +104,12 @@ TEST(dragging, rightNinetyShowsTheLeftFaceColoursSquareOn)
     const cubeModel model(turned(0, 90));
     const xImage image = session.waitForView(model.view());
     // The left face's corners: (z, y) = (+-0.5, +-0.5) at x = -0.5, colour (z, y, 0) + 0.5.
-    struct corner {
-        vec3 position;
-        int insetX, insetY;
-        rgb colour;
-    };
-    const corner corners[] = {{{-.5, .5, .5}, -4, 4, {255, 255, 0}},
-                              {{-.5, .5, -.5}, 4, 4, {0, 255, 0}},
-                              {{-.5, -.5, -.5}, 4, -4, {0, 0, 0}},
-                              {{-.5, -.5, .5}, -4, -4, {255, 0, 0}}};
+    const std::vector<faceCorner> corners = {{{-.5, .5, .5}, -4, 4, {255, 255, 0}},
+                                             {{-.5, .5, -.5}, 4, 4, {0, 255, 0}},
+                                             {{-.5, -.5, -.5}, 4, -4, {0, 0, 0}},
+                                             {{-.5, -.5, .5}, -4, -4, {255, 0, 0}}};
     probeLog log;
-    for (const corner& c : corners) {
-        const auto at = model.project(c.position);
-        const int x = static_cast<int>(at[0]) + c.insetX, y = static_cast<int>(at[1]) + c.insetY;
-        log.check(x, y, c.colour, image.at(x, y), 6);
-    }
+    probeCorners(image, model, corners, log, false);
     EXPECT_EQ(log.failed(), 0) << log.report();
 }
 

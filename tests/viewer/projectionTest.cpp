@@ -9,13 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "cubeview.h"
 #include "toolkitWindow.h"
-
-// From the viewer's source file.
-void reshapeCB(int width, int height);
-void initGL();
-extern int screenWidth;
-extern int screenHeight;
 
 namespace {
 

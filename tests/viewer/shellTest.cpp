@@ -13,13 +13,12 @@
 #include <vector>
 
 #include "cubeModel.h"
+#include "viewerOutput.h"
 #include "viewerSession.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-const std::string supportLine = "Video card supports GL_ARB_vertex_buffer_object.\n";
 
 struct invocation {
     const char* name;

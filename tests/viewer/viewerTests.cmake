@@ -17,11 +17,8 @@ foreach(name shellTest frameTest inputTest overlayTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 180 LABELS viewer)
 endforeach()
 
-# The projection read back in-process: the viewer's source with main renamed, so
-# that the file links into a test program that has its own.
-add_executable(projectionTest projectionTest.cpp ${PROJECT_SOURCE_DIR}/src/cubeview/main.cpp)
-target_compile_definitions(projectionTest PRIVATE main=cubeviewMain)
-target_link_libraries(projectionTest PRIVATE glExtension::glExtension GLUT::GLUT OpenGL::GLU testSupport
-                                             GTest::gtest_main)
+# The projection read back in-process, from the viewer's own code.
+add_executable(projectionTest projectionTest.cpp)
+target_link_libraries(projectionTest PRIVATE cubeviewCode testSupport GTest::gtest_main)
 cubeview_warnings(projectionTest)
 gtest_discover_tests(projectionTest PROPERTIES TIMEOUT 60 LABELS viewer)

@@ -2,19 +2,30 @@
 # Cross-builds the registry for Windows with mingw-w64, installs it, builds the
 # WGL test programs against the installed copy and runs them under Wine on a
 # private Xvfb, where Wine's opengl32 drives Mesa through GLX.
-#   run-under-wine.sh SOURCE_DIR WORK_DIR
+#   run-under-wine.sh SOURCE_DIR WORK_DIR [static|shared]
+# static (the default) links the programs with libglextension.a; shared builds
+# glextension.dll and its import library, and the programs use the DLL.
 # The Wine prefix stays in WORK_DIR: only the first run pays for Wine's boot.
 set -euo pipefail
 src=$(cd "$1" && pwd)
 mkdir -p "$2"
 work=$(cd "$2" && pwd)
+kind=${3:-static}
+case "$kind" in
+static) shared=OFF ;;
+shared) shared=ON ;;
+*)
+    echo "FAIL: unknown kind $kind" >&2
+    exit 1
+    ;;
+esac
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
-for tool in x86_64-w64-mingw32-g++-posix wine wineserver wineboot Xvfb; do
+for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-objdump wine wineserver wineboot Xvfb; do
     command -v "$tool" >/dev/null ||
         fail "$tool is missing: the Windows test needs mingw-w64, wine, wine64 and xvfb (scripts/test installs them)"
 done
@@ -29,16 +40,58 @@ step() {
 }
 
 toolchain="$src/cmake/mingw-w64.cmake"
-jobs=$(nproc)
-echo "== cross-building the registry and the test programs"
+prefix="$work/prefix"
+echo "== cross-building the registry ($kind) and the test programs"
 step cmake -S "$src" -B "$work/library" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DCUBEVIEW_WERROR=ON -DCMAKE_INSTALL_PREFIX="$work/prefix"
-step cmake --build "$work/library" -j"$jobs"
-rm -rf "$work/prefix"
+    -DCUBEVIEW_WERROR=ON -DBUILD_SHARED_LIBS="$shared" -DCMAKE_INSTALL_PREFIX="$prefix"
+step cmake --build "$work/library" -j6
+rm -rf "$prefix"
 step cmake --install "$work/library"
+# With the DLL, no automatic import: data that the header does not declare
+# dllimport (the pointers) would not link.
+programLinkFlags=-static
+[ "$kind" = static ] || programLinkFlags="-static -Wl,--disable-auto-import"
 step cmake -S "$src/tests/wgl/program" -B "$work/program" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DglExtension_DIR="$work/prefix/lib/cmake/glExtension" -DCUBEVIEW_SOURCE_DIR="$src"
-step cmake --build "$work/program" -j"$jobs"
+    -DCMAKE_BUILD_TYPE=Release -DglExtension_DIR="$prefix/lib/cmake/glExtension" -DCUBEVIEW_SOURCE_DIR="$src" \
+    -DCMAKE_EXE_LINKER_FLAGS="$programLinkFlags"
+step cmake --build "$work/program" -j6
+
+# The names a PE file imports from glextension.dll, or exports when it is the DLL.
+importsFromDll() {
+    x86_64-w64-mingw32-objdump -p "$1" |
+        awk '/DLL Name:/ { inDll = tolower($3) == "glextension.dll" }
+             inDll && NF == 3 && $1 ~ /^[0-9a-f]+$/ && $2 ~ /^[0-9]+$/ { print $3 }'
+}
+exportsOf() {
+    x86_64-w64-mingw32-objdump -p "$1" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
+        awk '/^\t\[/ { print $NF }'
+}
+programs=("$work"/program/*.exe)
+[ -e "${programs[0]}" ] || fail "no test program was built"
+if [ "$kind" = shared ]; then
+    dll="$prefix/bin/glextension.dll"
+    [ -f "$dll" ] || fail "no glextension.dll installed in bin"
+    [ -f "$prefix/lib/libglextension.dll.a" ] || fail "no import library libglextension.dll.a installed"
+    [ ! -e "$prefix/lib/libglextension.a" ] || fail "a static library was installed beside the DLL"
+    # The DLL exports the registry class's members and the pointers, nothing else.
+    exports=$(exportsOf "$dll")
+    grep -qx pglGenBuffers <<<"$exports" || fail "glextension.dll does not export pglGenBuffers"
+    grep -qx pwglGetExtensionsStringARB <<<"$exports" || fail "glextension.dll does not export pwglGetExtensionsStringARB"
+    grep -qx _ZN11glExtension11getInstanceEv <<<"$exports" || fail "glextension.dll does not export getInstance"
+    unexpected=$(grep -Ev '^(p[A-Za-z0-9_]+|_ZN?K?11glExtension.*)$' <<<"$exports" || true)
+    [ -z "$unexpected" ] || fail "glextension.dll exports more than the API: $unexpected"
+    echo "glextension.dll exports $(wc -l <<<"$exports") names"
+    # Programs find the DLL beside them.
+    cp "$dll" "$work/program/"
+    # The registry test reads the pointers through the DLL's import table.
+    imports=$(importsFromDll "$work/program/registryTest.exe")
+    grep -qx pglGenBuffers <<<"$imports" || fail "registryTest.exe does not import pglGenBuffers from glextension.dll"
+else
+    [ ! -e "$prefix/bin/glextension.dll" ] || fail "a static build installed a DLL"
+    for program in "${programs[@]}"; do
+        [ -z "$(importsFromDll "$program")" ] || fail "$program imports from glextension.dll in a static build"
+    done
+fi
 
 . "$src/scripts/packages.sh"
 export WINEPREFIX="$work/wineprefix"
@@ -61,9 +114,9 @@ fi
 step timeout 300 wineserver -w
 
 status=0
-for program in registryTest lookupTest; do
-    echo "== $program.exe under Wine"
-    timeout 120 wine "$work/program/$program.exe" | tr -d '\r' || status=1
+for program in "${programs[@]}"; do
+    echo "== $(basename "$program") under Wine"
+    timeout 120 wine "$program" | tr -d '\r' || status=1
 done
 # The glextinfo command, cross-built with the library; its checks are its own.
 echo "== glextinfo.exe under Wine"

@@ -50,13 +50,15 @@ int main()
 {
     wglTest::checker check;
 
-    check(windowSystem::current().getProcAddress("glGenBuffers") == nullptr,
-          "with no context current nothing is looked up");
+    check(windowSystem::current() == nullptr, "with no context current there is no binding");
 
     wglTest::context context;
     if (!wglTest::createContext(context))
         return 2;
-    const windowSystem& binding = windowSystem::current();
+    check(windowSystem::current() != nullptr, "with a context current the WGL binding answers");
+    if (!windowSystem::current())
+        return check.finish("wglLookupTest");
+    const windowSystem& binding = *windowSystem::current();
 
     for (const madeUpAnswer& madeUp : madeUpAnswers) {
         const auto expected =
@@ -78,7 +80,6 @@ int main()
     check(binding.glExtensionString() != nullptr, "the GL extension string is there");
 
     wglTest::destroyContext(context);
-    check(windowSystem::current().getProcAddress("glGenBuffers") == nullptr,
-          "after wglMakeCurrent(null) nothing is looked up");
+    check(windowSystem::current() == nullptr, "after wglMakeCurrent(null) there is no binding");
     return check.finish("wglLookupTest");
 }

@@ -30,6 +30,7 @@ TEST(glextinfoHas, answersByExitStatusAlone)
         {{"--has", "GL_XYZ_not_there"}, 1},
         {{"--has", "GL_ARB_vertex_buffer_object", "gl_xyz_not_there"}, 1},
         {{"--has", "GL_ARB_vertex_buffer_objec"}, 1}, // whole names only
+        {{"--has", ""}, 1},
         {{"--core", "--has", "gl_arb_direct_state_access"}, 0},
         {{"--gles", "2", "--has", "GL_OES_VERTEX_ARRAY_OBJECT"}, 0},
         {{"--gles", "2", "--has", "GL_ARB_vertex_buffer_object"}, 1},

@@ -9,10 +9,6 @@
 #include "options.h"
 #include "report.h"
 
-// The context, held to the process's end. Outside the anonymous namespace, so the
-// store stays and leak checkers see the context as still reachable.
-madeContext* keptContext = nullptr;
-
 namespace {
 
 enum exitStatus { done = 0, notSupported = 1, notWritten = 1, badUsage = 2, noContext = 3 };
@@ -51,14 +47,11 @@ int main(int argc, char** argv)
     if (parsed->help)
         return write(usageText());
 
-    auto context = makeContext(parsed->context, error);
+    const auto context = makeContext(parsed->context, error);
     if (!context) {
         std::fprintf(stderr, "glextinfo: %s\n", error.c_str());
         return noContext;
     }
-    // Kept to the end of the process, which releases it: destroying it first would
-    // only make the driver wind down its threads for nothing.
-    keptContext = context.release();
     // First asked now that the context is current: the registry serves the context
     // that was current when it was built.
     glExtension& registry = glExtension::getInstance();

@@ -4,6 +4,12 @@
 
 namespace {
 
+struct kindChoice {
+    contextKind kind;
+    int esVersion;
+    bool operator!=(const kindChoice& other) const { return kind != other.kind || esVersion != other.esVersion; }
+};
+
 // Records a choice, refusing a different one for the same setting.
 template <typename value>
 bool choose(std::optional<std::pair<value, std::string>>& chosen, value choice, const std::string& option,
@@ -43,7 +49,7 @@ std::optional<options> parseOptions(const std::vector<std::string>& args, std::s
 {
     options parsed;
     std::optional<std::pair<bindingChoice, std::string>> binding;
-    std::optional<std::pair<int, std::string>> kind; // 0 compat, 1 core, 2 + N for ES N
+    std::optional<std::pair<kindChoice, std::string>> kind;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -57,10 +63,10 @@ std::optional<options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
 #endif
         } else if (arg == "--compat") {
-            if (!choose(kind, 0, arg, error))
+            if (!choose(kind, {contextKind::compatibility, 0}, arg, error))
                 return std::nullopt;
         } else if (arg == "--core") {
-            if (!choose(kind, 1, arg, error))
+            if (!choose(kind, {contextKind::core, 0}, arg, error))
                 return std::nullopt;
         } else if (arg == "--gles" || arg.rfind("--gles=", 0) == 0) {
             std::string version;
@@ -77,7 +83,7 @@ std::optional<options> parseOptions(const std::vector<std::string>& args, std::s
                 error = "--gles takes 1, 2 or 3, not '" + version + "'";
                 return std::nullopt;
             }
-            if (!choose(kind, 2 + (version[0] - '0'), "--gles " + version, error))
+            if (!choose(kind, {contextKind::es, version[0] - '0'}, "--gles " + version, error))
                 return std::nullopt;
         } else if (arg == "--all") {
             parsed.all = true;
@@ -102,10 +108,8 @@ std::optional<options> parseOptions(const std::vector<std::string>& args, std::s
     if (binding)
         parsed.context.binding = binding->first;
     if (kind) {
-        parsed.context.kind = kind->first == 0   ? contextKind::compatibility
-                              : kind->first == 1 ? contextKind::core
-                                                 : contextKind::es;
-        parsed.context.esVersion = kind->first >= 2 ? kind->first - 2 : 0;
+        parsed.context.kind = kind->first.kind;
+        parsed.context.esVersion = kind->first.esVersion;
     }
     return parsed;
 }

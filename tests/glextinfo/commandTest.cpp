@@ -96,6 +96,9 @@ TEST(glextinfoErrors, aContextThatCannotBeMadeGivesOneLineAndStatus3)
          "glextinfo: --core: the driver offers no core profile of 3.2 or later"},
         {{"--core", "--has", "GL_ARB_sync"}, {{"MESA_GL_VERSION_OVERRIDE", "3.1"}},
          "glextinfo: --core: the driver offers no core profile of 3.2 or later"},
+        // Mesa's ES versions capped at 2.0.
+        {{"--gles", "3"}, {{"MESA_GLES_VERSION_OVERRIDE", "2.0"}},
+         "glextinfo: --gles 3: the driver offers no OpenGL ES 3 context"},
     };
     for (const noContextCase& tested : cases) {
         const glextinfoRun run = runGlextinfo(tested.args, tested.environment);

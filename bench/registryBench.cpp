@@ -1,6 +1,6 @@
-// The registry on a real GLX context: building it against glewInit and against the
-// bare driver lookups it cannot avoid, and one query against GLEW, freeglut and
-// libepoxy on the driver's own list.
+// The registry on real GLX contexts: building it, on a compatibility and on a core
+// context, against glewInit and against the bare driver calls it cannot avoid, and
+// one query against GLEW, freeglut and libepoxy on the driver's own list.
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <unistd.h>
@@ -40,32 +40,59 @@ std::vector<std::string> splitNames(const char* str)
     return names;
 }
 
+// The two contexts building runs on, each current in a freeglut window of its own.
+int compatibilityWindow = 0;
+int coreWindow = 0;
+
+// The names this context lists: the GL string's, or glGetStringi's where it is null,
+// and the binding's.
+std::vector<std::string> listedNames(const windowSystem& binding)
+{
+    std::vector<std::string> names = splitNames(binding.glExtensionString());
+    if (names.empty()) {
+        const auto getStringi = reinterpret_cast<PFNGLGETSTRINGIPROC>(binding.getProcAddress("glGetStringi"));
+        for (int i = 0, count = binding.glExtensionCount(); i < count; ++i)
+            names.emplace_back(
+                reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, static_cast<GLuint>(i))));
+    }
+    for (std::string& name : splitNames(binding.extensionString(nullptr)))
+        names.push_back(std::move(name));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // The entry points the registry looks up on this context: for every listed name,
 // in sorted order, the entry points of the known row it equals.
 std::vector<std::string> lookupsOfListedRows(const windowSystem& binding)
 {
-    std::vector<std::string> names = splitNames(binding.glExtensionString());
-    auto getExtensions = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(
-        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("wglGetExtensionsStringARB")));
-    for (std::string& name : splitNames(binding.extensionString(getExtensions)))
-        names.push_back(std::move(name));
-    std::sort(names.begin(), names.end());
-
     std::vector<std::string> lookups;
-    for (const std::string& listed : names)
+    for (const std::string& listed : listedNames(binding))
         for (const knownEntry& entry : knownEntries)
             if (listed == entry.extension)
                 lookups.emplace_back(entry.name);
     return lookups;
 }
 
-void buildRegistry(benchmark::State& state)
+void buildOn(benchmark::State& state, int window)
 {
+    glutSetWindow(window);
     const windowSystem& binding = *windowSystem::current();
+    state.counters["names"] = static_cast<double>(listedNames(binding).size());
     for (auto _ : state)
         glExtensionTestAccess::buildOnce(binding);
 }
+
+void buildRegistry(benchmark::State& state)
+{
+    buildOn(state, compatibilityWindow);
+}
 BENCHMARK(buildRegistry);
+
+void buildRegistryCore(benchmark::State& state)
+{
+    buildOn(state, coreWindow);
+}
+BENCHMARK(buildRegistryCore);
 
 // The same building over the same two strings, but with lookups that cost nothing:
 // what is left is the registry's own work (splitting, sorting, copying, matching).
@@ -86,6 +113,7 @@ private:
 
 void buildRegistryOwnWork(benchmark::State& state)
 {
+    glutSetWindow(compatibilityWindow);
     const replayBinding binding(*windowSystem::current());
     for (auto _ : state)
         glExtensionTestAccess::buildOnce(binding);
@@ -94,6 +122,7 @@ BENCHMARK(buildRegistryOwnWork);
 
 void glewInitCall(benchmark::State& state)
 {
+    glutSetWindow(compatibilityWindow);
     for (auto _ : state)
         if (!glewInitOnce()) {
             state.SkipWithError("glewInit failed");
@@ -102,27 +131,59 @@ void glewInitCall(benchmark::State& state)
 }
 BENCHMARK(glewInitCall);
 
-// What building cannot do without: the two extension strings, the lookup of
-// wglGetExtensionsStringARB and one lookup per entry point of every listed known row.
-void driverLookupsAlone(benchmark::State& state)
+std::vector<const GLubyte*> lookupNames(const std::vector<std::string>& names)
 {
-    const windowSystem& binding = *windowSystem::current();
-    const std::vector<std::string> names = lookupsOfListedRows(binding);
     std::vector<const GLubyte*> lookups;
     for (const std::string& name : names)
         lookups.push_back(reinterpret_cast<const GLubyte*>(name.c_str()));
-    state.counters["lookups"] = static_cast<double>(lookups.size() + 1);
+    return lookups;
+}
+
+// What building cannot do without on a compatibility context: the two extension
+// strings and one lookup per entry point of every listed known row.
+void driverCallsAlone(benchmark::State& state)
+{
+    glutSetWindow(compatibilityWindow);
+    const windowSystem& binding = *windowSystem::current();
+    const std::vector<std::string> names = lookupsOfListedRows(binding);
+    const std::vector<const GLubyte*> lookups = lookupNames(names);
+    state.counters["lookups"] = static_cast<double>(lookups.size());
 
     for (auto _ : state) {
         benchmark::DoNotOptimize(glGetString(GL_EXTENSIONS));
-        auto getExtensions = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(
-            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("wglGetExtensionsStringARB")));
-        benchmark::DoNotOptimize(binding.extensionString(getExtensions));
+        benchmark::DoNotOptimize(binding.extensionString(nullptr));
         for (const GLubyte* name : lookups)
             benchmark::DoNotOptimize(glXGetProcAddressARB(name));
     }
 }
-BENCHMARK(driverLookupsAlone);
+BENCHMARK(driverCallsAlone);
+
+// The same on a core context: the null GL string, the version and the count, the
+// lookup of glGetStringi and one call of it per index, the binding's string and
+// the lookups of the listed rows.
+void driverCallsAloneCore(benchmark::State& state)
+{
+    glutSetWindow(coreWindow);
+    const windowSystem& binding = *windowSystem::current();
+    const std::vector<std::string> names = lookupsOfListedRows(binding);
+    const std::vector<const GLubyte*> lookups = lookupNames(names);
+    state.counters["lookups"] = static_cast<double>(lookups.size() + 1);
+
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(glGetString(GL_EXTENSIONS));
+        benchmark::DoNotOptimize(glGetString(GL_VERSION));
+        GLint count = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+        const auto getStringi = reinterpret_cast<PFNGLGETSTRINGIPROC>(
+            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glGetStringi")));
+        for (GLint i = 0; i < count; ++i)
+            benchmark::DoNotOptimize(getStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        benchmark::DoNotOptimize(binding.extensionString(nullptr));
+        for (const GLubyte* name : lookups)
+            benchmark::DoNotOptimize(glXGetProcAddressARB(name));
+    }
+}
+BENCHMARK(driverCallsAloneCore);
 
 const char* const queryNames[] = {"GL_ARB_vertex_buffer_object", "GL_XYZ_not_there",
                                   "gl_arb_vertex_buffer_object"};
@@ -141,6 +202,7 @@ template <typename query> void runQuery(benchmark::State& state, query ask)
 
 void registryIsSupported(benchmark::State& state)
 {
+    glutSetWindow(compatibilityWindow);
     const glExtension& registry = glExtension::getInstance();
     const std::string name = queryNames[state.range(0)]; // the caller's string, made once
     runQuery(state, [&](const char*) { return registry.isSupported(name); });
@@ -150,6 +212,7 @@ BENCHMARK(registryIsSupported)->DenseRange(0, 2);
 // As the viewer asks: a literal, so each call makes its std::string first.
 void registryIsSupportedFromLiteral(benchmark::State& state)
 {
+    glutSetWindow(compatibilityWindow);
     const glExtension& registry = glExtension::getInstance();
     runQuery(state, [&](const char* name) { return registry.isSupported(name); });
 }
@@ -157,6 +220,7 @@ BENCHMARK(registryIsSupportedFromLiteral)->DenseRange(0, 2);
 
 void glewIsSupportedCall(benchmark::State& state)
 {
+    glutSetWindow(compatibilityWindow);
     if (!glewInitOnce()) {
         state.SkipWithError("glewInit failed");
         return;
@@ -167,12 +231,14 @@ BENCHMARK(glewIsSupportedCall)->DenseRange(0, 2);
 
 void glutExtensionSupportedCall(benchmark::State& state)
 {
+    glutSetWindow(compatibilityWindow);
     runQuery(state, [](const char* name) { return glutExtensionSupported(name) != 0; });
 }
 BENCHMARK(glutExtensionSupportedCall)->DenseRange(0, 2);
 
 void epoxyHasGlExtensionCall(benchmark::State& state)
 {
+    glutSetWindow(compatibilityWindow);
     runQuery(state, epoxyHasExtension);
 }
 BENCHMARK(epoxyHasGlExtensionCall)->DenseRange(0, 2);
@@ -219,7 +285,8 @@ void checkGoals(const goalReporter& reporter)
 {
     std::printf("\nGoals (median real time):\n");
     reporter.check("build vs glewInit", "buildRegistry", "glewInitCall", 0.1);
-    reporter.check("build vs driver lookups alone", "buildRegistry", "driverLookupsAlone", 1.2);
+    reporter.check("build vs driver calls alone", "buildRegistry", "driverCallsAlone", 1.2);
+    reporter.check("core build vs driver calls alone", "buildRegistryCore", "driverCallsAloneCore", 1.2);
     const char* const queries[][2] = {{"0", "hit"}, {"1", "miss"}};
     for (const auto& query : queries)
         for (const char* registry : {"registryIsSupported", "registryIsSupportedFromLiteral"})
@@ -236,19 +303,27 @@ int main(int argc, char** argv)
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
     glutInitWindowSize(800, 600);
-    glutCreateWindow("registryBench");
-    if (!glXGetCurrentContext()) {
-        std::fprintf(stderr, "no GLX context is current\n");
-        return 1;
+    compatibilityWindow = glutCreateWindow("registryBench");
+    glutInitContextVersion(4, 5);
+    glutInitContextProfile(GLUT_CORE_PROFILE);
+    coreWindow = glutCreateWindow("registryBench core");
+    for (const int window : {coreWindow, compatibilityWindow}) {
+        glutSetWindow(window);
+        if (!glXGetCurrentContext()) {
+            std::fprintf(stderr, "no GLX context is current\n");
+            return 1;
+        }
+        const char* names = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        const windowSystem& binding = *windowSystem::current();
+        std::printf("GL_RENDERER: %s\nGL_VERSION: %s\nGL extension string: %zu bytes, %zu names; "
+                    "listed: %zu names; entry-point lookups: %zu\n",
+                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                    reinterpret_cast<const char*>(glGetString(GL_VERSION)), names ? std::strlen(names) : 0,
+                    splitNames(names).size(), listedNames(binding).size(),
+                    lookupsOfListedRows(binding).size());
     }
-    const char* names = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    const windowSystem& binding = *windowSystem::current();
-    std::printf("GL_RENDERER: %s\nGL_VERSION: %s\nGL extension string: %zu bytes, %zu names; "
-                "registry list: %zu names; entry-point lookups: %zu\n",
-                reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                reinterpret_cast<const char*>(glGetString(GL_VERSION)), names ? std::strlen(names) : 0,
-                splitNames(names).size(), glExtension::getInstance().getExtensions().size(),
-                lookupsOfListedRows(binding).size());
+    // The process-wide registry, which the queries ask, is built on the compatibility context.
+    std::printf("registry list: %zu names\n", glExtension::getInstance().getExtensions().size());
     goalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     checkGoals(reporter);

@@ -46,11 +46,13 @@ wait_for_window() {
 # -noreset, as the tests' own servers have it: an idle server otherwise resets each
 # time its last client leaves, as every window search does that polls before the
 # viewer has connected. Its output goes nowhere, so that it never holds the
-# caller's pipe open (ctest waits for that to close).
+# caller's pipe open (ctest waits for that to close), and it gets TERM when this
+# shell ends, even when no trap can run (SIGKILL).
 start_xvfb() {
   local fdfile
   fdfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
+  setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$fdfile" </dev/null >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [ -s "$fdfile" ] && break

@@ -152,16 +152,16 @@ glExtension& glExtension::getInstance()
 
 glExtension::glExtension(bindingChooser chooseBinding) : chooseBinding(std::move(chooseBinding)) {}
 
-void glExtension::build() const
+bool glExtension::build() const
 {
     if (built.load(std::memory_order_acquire))
-        return;
+        return true;
     const std::lock_guard<std::mutex> hold(buildLock);
     if (built.load(std::memory_order_relaxed))
-        return; // another caller built it meanwhile
+        return true; // another caller built it meanwhile
     const windowSystem* binding = chooseBinding();
     if (!binding)
-        return; // no context yet: nothing to bind to; the next call asks again
+        return false; // no context yet: nothing to bind to; the next call asks again
     try {
         getExtensionStrings(*binding);
         getFunctionPointers(*binding);
@@ -171,6 +171,7 @@ void glExtension::build() const
         throw;
     }
     built.store(true, std::memory_order_release);
+    return true;
 }
 
 void glExtension::getExtensionStrings(const windowSystem& binding) const
@@ -205,7 +206,9 @@ void glExtension::getFunctionPointers(const windowSystem& binding) const
 
 bool glExtension::isSupported(const std::string& ext) const
 {
-    build();
+    // Not built: the list may be being built by another caller, so it is not read.
+    if (!build())
+        return false;
     if (ext.empty())
         return false; // a doubled space lists an empty name, which names no extension
     // The list is kept sorted, so bisection finds a name listed exactly as asked (and
@@ -219,7 +222,11 @@ bool glExtension::isSupported(const std::string& ext) const
 
 const std::vector<std::string>& glExtension::getExtensions()
 {
-    build();
+    if (!build()) {
+        // Another caller may be building the list meanwhile: hand out one never written.
+        static const std::vector<std::string> none;
+        return none;
+    }
     return extensions;
 }
 

@@ -1,5 +1,35 @@
 // The GL extension registry: which extensions the current context offers, and
 // program-wide pointers to the entry points of the extensions it knows.
+//
+// What it does:
+// - chooses its window-system binding at run time by the context current on the
+//   calling thread: GLX or EGL on Linux, WGL on Windows;
+// - gathers the GL names from glGetString(GL_EXTENSIONS), or, where that is null
+//   (core and forward-compatible profiles), from glGetStringi for every index;
+//   OpenGL ES 1, 2 and 3 contexts on EGL too, calling nothing ES lacks;
+// - adds the window system's own names (GLX's, EGL's, or WGL's through
+//   wglGetExtensionsStringARB) and keeps all of them in one byte-wise sorted list,
+//   duplicates and the empty names of doubled spaces included;
+// - answers whole-name queries ignoring ASCII letter case; an empty name is never
+//   supported;
+// - loads the entry points of the known extensions it lists, name for name as
+//   listed, and leaves the rest null; WGL's bogus answers (1, 2, 3, -1) count as
+//   null; wglGetExtensionsStringARB is looked up on WGL only;
+// - is built by the first call made while a context is current, before which it
+//   holds nothing and binds to nothing; built once, gathering and loading in one
+//   step under one lock, so concurrent callers wait and then see it whole.
+//
+// What it does not do:
+// - keep apart several contexts: the list and the pointers are those of the context
+//   it was built on, for the whole process, whichever context is current later (on
+//   WGL, pointers of one context need not work in another);
+// - gather again: names a later context offers are never seen;
+// - load by GL version: a core function is loaded only when an extension of the
+//   table that carries it is listed (no row of the table is an ES extension, so ES
+//   contexts load none);
+// - handle GL errors: on a core context glGetString(GL_EXTENSIONS) leaves its
+//   GL_INVALID_ENUM for the caller's next glGetError;
+// - reset the pointers: they outlive the registry.
 #pragma once
 
 #ifdef _WIN32
@@ -38,7 +68,8 @@ public:
     // is never supported.
     bool isSupported(const std::string& ext) const;
 
-    // The gathered names, sorted byte-wise.
+    // The gathered names, sorted byte-wise; until the registry is built, an empty
+    // list of its own, which building leaves empty.
     const std::vector<std::string>& getExtensions();
 
     // str with A-Z lowered and every other byte left as it is.
@@ -55,14 +86,15 @@ private:
     ~glExtension() = default;
 
     // Chooses the binding, gathers the names and loads their rows, all in one step
-    // under the lock, the first time it is called with a context current.
-    void build() const;
+    // under the lock, the first time it is called with a context current. True once
+    // built.
+    bool build() const;
     void getExtensionStrings(const windowSystem& binding) const;
     void getFunctionPointers(const windowSystem& binding) const;
 
     const bindingChooser chooseBinding;
     // Built on first use, which may be a const query; written only under buildLock,
-    // before built is set, and read only after built is seen set.
+    // before built is set, and read only once built is seen set.
     mutable std::vector<std::string> extensions;
     mutable std::mutex buildLock;
     mutable std::atomic<bool> built{false};

@@ -289,8 +289,12 @@ TEST_P(realContextTest, listedRowsHoldTheBindingsOwnLookupsAndTheRestStayNull)
 {
     const names listed = registry->getExtensions();
     int rows = 0;
+    std::string rowNames;
     for (const std::string& extension : tableExtensions())
-        rows += std::count(listed.begin(), listed.end(), extension) > 0;
+        if (std::count(listed.begin(), listed.end(), extension)) {
+            ++rows;
+            rowNames += " " + extension;
+        }
     int loaded = 0;
     for (const tableEntry& entry : tableEntries()) {
         if (std::count(listed.begin(), listed.end(), entry.extension)) {
@@ -300,8 +304,8 @@ TEST_P(realContextTest, listedRowsHoldTheBindingsOwnLookupsAndTheRestStayNull)
             EXPECT_EQ(entry.pointer(), nullptr) << entry.name;
         }
     }
-    std::printf("%s: %zu names, %d known rows listed, %d pointers loaded\n", GetParam().name.c_str(),
-                listed.size(), rows, loaded);
+    std::printf("%s: %zu names, %d known rows listed, %d pointers loaded;%s\n", GetParam().name.c_str(),
+                listed.size(), rows, loaded, rowNames.c_str());
     // The README's use: where the row is listed, its pointers are callable.
     if (registry->isSupported("GL_ARB_vertex_buffer_object"))
         expectBufferRoundTrip();

@@ -1,15 +1,23 @@
 #include "process.h"
 
 #include <cerrno>
-#include <csignal>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -31,29 +39,157 @@ std::string readFile(const std::string& path)
     return text.str();
 }
 
+// PR_SET_PDEATHSIG fires when the thread that forked the child ends, not when the
+// process does. So every child is forked by this one thread, which lives as long
+// as the process: a server started from a short-lived thread outlives the thread.
+class forkingThread {
+public:
+    static pid_t run(std::function<pid_t()> job)
+    {
+        // Never destroyed: the thread waits on it until the process ends.
+        static forkingThread* const instance = new forkingThread;
+        std::packaged_task<pid_t()> task(std::move(job));
+        std::future<pid_t> result = task.get_future();
+        {
+            const std::lock_guard<std::mutex> lock(instance->mutex);
+            instance->jobs.push_back(std::move(task));
+        }
+        instance->wake.notify_one();
+        return result.get();
+    }
+
+private:
+    forkingThread()
+    {
+        std::thread([this] {
+            for (;;) {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [this] { return !jobs.empty(); });
+                std::packaged_task<pid_t()> task = std::move(jobs.front());
+                jobs.pop_front();
+                lock.unlock();
+                task();
+            }
+        }).detach();
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::packaged_task<pid_t()>> jobs;
+};
+
+std::string findProgram(const std::string& name, const std::vector<std::string>& environment)
+{
+    if (name.find('/') != std::string::npos)
+        return name;
+    std::string path = "/usr/local/bin:/usr/bin:/bin";
+    for (const std::string& entry : environment)
+        if (entry.rfind("PATH=", 0) == 0)
+            path = entry.substr(5);
+    std::istringstream dirs(path);
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        struct stat info {};
+        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return name;
+}
+
+// Only async-signal-safe calls between fork and exec: other threads may have held
+// any lock at the moment of the fork.
+[[noreturn]] void becomeChild(pid_t parent, const childSetup& setup, int devNull, const char* program,
+                              char* const* argv, char* const* envp)
+{
+    if (prctl(PR_SET_PDEATHSIG, setup.deathSignal) != 0 || getppid() != parent)
+        _exit(127); // the parent is gone already
+    // Neither blocked nor ignored (both would pass through exec), whatever the
+    // forking thread had.
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigaction(setup.deathSignal, &byDefault, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    // Out of the way of the targets first, so that each dup2 below clears close-on-exec.
+    const int sources[4] = {devNull, setup.out >= 0 ? setup.out : devNull,
+                            setup.err >= 0 ? setup.err : devNull, setup.passedFd};
+    int high[4];
+    for (int i = 0; i < 4; ++i)
+        high[i] = sources[i] >= 0 ? fcntl(sources[i], F_DUPFD, 10) : -1;
+    for (int i = 0; i < 4; ++i)
+        if (high[i] >= 0 && dup2(high[i], i) != i)
+            _exit(127);
+    const unsigned firstToClose = setup.passedFd >= 0 ? 4 : 3;
+    if (close_range(firstToClose, ~0U, 0) != 0)
+        for (int fd = static_cast<int>(firstToClose); fd < 65536; ++fd)
+            close(fd);
+    execve(program, argv, envp);
+    _exit(127);
+}
+
 } // namespace
+
+pid_t spawnTiedChild(const std::vector<std::string>& argv,
+                     const std::map<std::string, std::string>& environment, const childSetup& setup)
+{
+    if (argv.empty())
+        throw std::invalid_argument("spawnTiedChild: no program");
+    // Everything the child needs is made here: it may not allocate after the fork.
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        if (!environment.count(variable.substr(0, variable.find('='))))
+            variables.push_back(variable);
+    }
+    for (const auto& [key, value] : environment)
+        variables.push_back(key + "=" + value);
+    const std::string program = findProgram(argv[0], variables);
+    std::vector<char*> args, envp;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    for (const std::string& variable : variables)
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
+
+    const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (devNull < 0)
+        throw std::runtime_error("cannot open /dev/null");
+    const pid_t parent = getpid();
+    const pid_t pid = forkingThread::run([&] {
+        const pid_t child = fork();
+        if (child == 0)
+            becomeChild(parent, setup, devNull, program.c_str(), args.data(), envp.data());
+        return child;
+    });
+    close(devNull);
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    return pid;
+}
 
 childProcess::childProcess(const std::vector<std::string>& argv,
                            const std::map<std::string, std::string>& environment)
     : outPath(temporaryFile("out")), errPath(temporaryFile("err"))
 {
-    pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        for (const auto& [key, value] : environment)
-            setenv(key.c_str(), value.c_str(), 1);
-        int out = open(outPath.c_str(), O_WRONLY | O_TRUNC);
-        int err = open(errPath.c_str(), O_WRONLY | O_TRUNC);
-        dup2(out, 1);
-        dup2(err, 2);
-        std::vector<char*> args;
-        for (const std::string& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
+    childSetup setup;
+    setup.out = open(outPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    setup.err = open(errPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    try {
+        if (setup.out < 0 || setup.err < 0)
+            throw std::runtime_error("cannot open the child's output files");
+        pid = spawnTiedChild(argv, environment, setup);
+    } catch (...) {
+        close(setup.out);
+        close(setup.err);
+        unlink(outPath.c_str());
+        unlink(errPath.c_str());
+        throw;
     }
+    close(setup.out);
+    close(setup.err);
 }
 
 childProcess::~childProcess()

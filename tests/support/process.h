@@ -2,16 +2,33 @@
 #pragma once
 
 #include <chrono>
+#include <csignal>
 #include <map>
 #include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
+// What a tied child gets besides its arguments and environment.
+struct childSetup {
+    int out = -1, err = -1; // its standard output and error; /dev/null for -1
+    int passedFd = -1;      // handed over as its descriptor 3, when not -1
+    int deathSignal = SIGKILL;
+};
+
+// Starts argv[0] (looked up on the PATH of the child's environment when it has no
+// slash) with extra environment variables on top of this process's own, as a child
+// that cannot outlive this process: it gets setup.deathSignal when this process
+// ends, however it ends. It holds nothing of its caller's: standard input from
+// /dev/null, and no descriptor besides the three and the passed one, so that a pipe
+// of the caller's (ctest's output) closes when the caller ends. Throws when it
+// cannot fork; a program that cannot be run exits with status 127.
+pid_t spawnTiedChild(const std::vector<std::string>& argv,
+                     const std::map<std::string, std::string>& environment, const childSetup& setup);
+
 class childProcess {
 public:
-    // Starts argv[0] (looked up on PATH when it has no slash) with extra
-    // environment variables on top of this process's own.
+    // Starts argv as a tied child (above).
     explicit childProcess(const std::vector<std::string>& argv,
                           const std::map<std::string, std::string>& environment = {});
     ~childProcess();

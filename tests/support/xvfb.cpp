@@ -1,42 +1,188 @@
 #include "xvfb.h"
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Servers that are running, for the crash handler: plain slots it can read safely.
+std::atomic<pid_t> liveServers[16];
+
+bool track(pid_t pid)
+{
+    for (std::atomic<pid_t>& slot : liveServers) {
+        pid_t empty = 0;
+        if (slot.compare_exchange_strong(empty, pid))
+            return true;
+    }
+    return false;
+}
+
+void untrack(pid_t pid)
+{
+    for (std::atomic<pid_t>& slot : liveServers) {
+        pid_t expected = pid;
+        slot.compare_exchange_strong(expected, 0);
+    }
+}
+
+const int fatalSignals[] = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL, SIGABRT, SIGTRAP,
+                            SIGSYS,  SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+struct sigaction previousActions[std::size(fatalSignals)];
+
+bool isFault(int signal)
+{
+    return signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL ||
+           signal == SIGTRAP || signal == SIGSYS;
+}
+
+// Stops every server, then hands the signal to whoever had it before (a
+// sanitizer's report, or the default action), so that the test still ends by it.
+void stopServersAndRedeliver(int signal, siginfo_t* info, void*)
+{
+    const int savedErrno = errno;
+    for (std::atomic<pid_t>& slot : liveServers) {
+        const pid_t pid = slot.exchange(0);
+        if (pid > 0)
+            kill(pid, SIGTERM);
+    }
+    for (std::size_t i = 0; i < std::size(fatalSignals); ++i)
+        if (fatalSignals[i] == signal)
+            sigaction(signal, &previousActions[i], nullptr);
+    // A fault comes back by itself when the faulting instruction runs again; a
+    // signal that was sent (kill, raise, abort) has to be sent again. It stays
+    // pending until this handler returns.
+    if (!isFault(signal) || info->si_code <= 0)
+        raise(signal);
+    errno = savedErrno;
+}
+
+void installCrashHandler()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (std::size_t i = 0; i < std::size(fatalSignals); ++i) {
+            struct sigaction action {};
+            action.sa_sigaction = stopServersAndRedeliver;
+            action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+            sigemptyset(&action.sa_mask);
+            if (sigaction(fatalSignals[i], nullptr, &previousActions[i]) == 0 &&
+                previousActions[i].sa_handler != SIG_IGN)
+                sigaction(fatalSignals[i], &action, nullptr);
+        }
+    });
+}
+
+struct descriptor {
+    int fd = -1;
+    ~descriptor()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
+// TERM, and KILL for one that has not gone within five seconds; then reaped.
+void stopServer(pid_t pid)
+{
+    untrack(pid);
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 500; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) != 0)
+            return;
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+std::string readAll(int fd)
+{
+    std::string text;
+    char buffer[512];
+    lseek(fd, 0, SEEK_SET);
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+}
+
+} // namespace
+
 xvfbServer::xvfbServer(int width, int height)
 {
+    installCrashHandler();
     int fds[2];
-    if (pipe(fds) != 0)
+    if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
+    descriptor readEnd{fds[0]}, writeEnd{fds[1]};
+    // Its messages go to a file, never to the test's own output: they matter only
+    // when it fails to start.
+    char errPath[] = "/tmp/cubeview-xvfb-XXXXXX";
+    descriptor errors{mkostemp(errPath, O_CLOEXEC)};
+    if (errors.fd >= 0)
+        unlink(errPath);
+
+    childSetup setup;
+    setup.err = errors.fd;
+    setup.passedFd = writeEnd.fd;
+    // TERM, so that it removes its lock file and socket.
+    setup.deathSignal = SIGTERM;
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    const std::string fd = std::to_string(fds[1]);
-    pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
-        _exit(127);
+    pid = spawnTiedChild({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+                         {}, setup);
+    if (!track(pid)) {
+        stopServer(pid);
+        throw std::runtime_error("too many Xvfb servers at once");
     }
-    close(fds[1]);
-    // Xvfb writes its display number once it accepts connections.
+    close(writeEnd.fd);
+    writeEnd.fd = -1;
+
+    // Xvfb writes its display number once it accepts connections; end of file
+    // means that it died first.
     std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready{readEnd.fd, POLLIN, 0};
+        const int polled = left.count() > 0 ? poll(&ready, 1, static_cast<int>(left.count())) : 0;
+        if (polled < 0 && errno == EINTR)
+            continue;
+        if (polled <= 0)
+            break;
+        char c;
+        const ssize_t n = read(readEnd.fd, &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n != 1 || c == '\n')
+            break;
         number += c;
-    close(fds[0]);
-    if (pid < 0 || number.empty())
-        throw std::runtime_error("Xvfb did not start (is it installed?)");
+    }
+    if (number.empty()) {
+        const std::string message = errors.fd >= 0 ? readAll(errors.fd) : std::string();
+        stopServer(pid);
+        throw std::runtime_error("Xvfb did not start (is it installed?)" +
+                                 (message.empty() ? std::string() : ":\n" + message));
+    }
     name = ":" + number;
 }
 
 xvfbServer::~xvfbServer()
 {
-    if (pid > 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
+    if (pid > 0)
+        stopServer(pid);
 }

@@ -1,4 +1,9 @@
 // A private X server for one test: Xvfb on a display number it picks itself.
+//
+// The server never outlives the test process, however that ends: it gets SIGTERM
+// when the process ends (even by SIGKILL), a crash stops it at once from a handler
+// of the fatal signals, and it holds none of the process's descriptors, so that a
+// caller waiting for the test's output to close (ctest) is not kept waiting.
 #pragma once
 
 #include <string>
@@ -13,6 +18,7 @@ public:
 
     // The display name, such as ":3".
     const std::string& display() const { return name; }
+    pid_t id() const { return pid; }
 
 private:
     pid_t pid = -1;

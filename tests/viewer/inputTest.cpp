@@ -92,7 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Right button: up moves the cube away, down brings it nearer; x is ignored.
         dragCase{"rightUp5MovesAway", {{rightButton, 0, -5}}, movedTo(2.7)},
         dragCase{"rightDown1MovesNearer", {{rightButton, 0, 1}}, movedTo(1.5)},
-        dragCase{"rightSidewaysOnlyYCounts", {{rightButton, 70, -3}}, movedTo(2.3)}),
+        dragCase{"rightSidewaysOnlyYCounts", {{rightButton, 70, -3}}, movedTo(2.3)},
+        // Each button counts from its press to its release only: a left button still
+        // "down" would turn the cube in the right drag instead of moving it. Turned
+        // 20 about x and 30 about y, moved 1 farther.
+        dragCase{"leftRightLeftChained",
+                 {{leftButton, 30, 0}, {rightButton, 0, -5}, {leftButton, 0, 20}},
+                 cubeView{20, 30, 2.7}}),
     [](const testing::TestParamInfo<dragCase>& info) { return std::string(info.param.name); });
 
 TEST(dragging, rightNinetyShowsTheLeftFaceColoursSquareOn)
@@ -166,13 +172,42 @@ int nonBlackOutsideOverlay(const xImage& image)
     return count;
 }
 
+// The colour of wireframe segment i at t along it (0 at its start), interpolated
+// perspective-correctly between the lit colours of its ends.
+rgb colourAlong(const cubeModel& model, const std::vector<imageSegment>& segments, std::size_t i, double t)
+{
+    const imageSegment& s = segments[i];
+    const auto& index = cubeModel::indices();
+    const std::size_t triangle = i / 3, edge = i % 3;
+    const double w0 = model.eyeDepth(cubeModel::position(static_cast<int>(index[3 * triangle + edge])));
+    const double w1 =
+        model.eyeDepth(cubeModel::position(static_cast<int>(index[3 * triangle + (edge + 1) % 3])));
+    const double q = t / w1 / ((1 - t) / w0 + t / w1);
+    return {static_cast<int>(std::lround((1 - q) * s.colour0.r + q * s.colour1.r)),
+            static_cast<int>(std::lround((1 - q) * s.colour0.g + q * s.colour1.g)),
+            static_cast<int>(std::lround((1 - q) * s.colour0.b + q * s.colour1.b))};
+}
+
+// A one-pixel line of the expected colour through (x, y): looked for within a pixel
+// or two of the ideal.
+void checkLine(const xImage& image, double x, double y, const rgb& expected, probeLog& log)
+{
+    rgb best = image.at(static_cast<int>(x), static_cast<int>(y));
+    for (int oy = -2; oy <= 2; ++oy)
+        for (int ox = -2; ox <= 2; ++ox) {
+            const rgb p = image.at(static_cast<int>(x) + ox, static_cast<int>(y) + oy);
+            if (closeTo(p, expected, 6))
+                best = p;
+        }
+    log.check(static_cast<int>(x), static_cast<int>(y), expected, best, 6);
+}
+
 // Wireframe: every triangle edge of the whole cube, the back face's drawn last and
 // so on top; black wherever no edge passes.
 void expectWireframe(const xImage& image, probeLog& log)
 {
     const cubeModel model{cubeView{}};
     const std::vector<imageSegment> segments = model.wireframe();
-    const auto& index = cubeModel::indices();
 
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const imageSegment& s = segments[i];
@@ -182,11 +217,6 @@ void expectWireframe(const xImage& image, probeLog& log)
             overdrawn = overdrawn || sameSegment(s, segments[j]);
         if (overdrawn)
             continue;
-        // Eye depths of the ends, for perspective-correct interpolation.
-        const std::size_t triangle = i / 3, edge = i % 3;
-        const double w0 = model.eyeDepth(cubeModel::position(static_cast<int>(index[3 * triangle + edge])));
-        const double w1 =
-            model.eyeDepth(cubeModel::position(static_cast<int>(index[3 * triangle + (edge + 1) % 3])));
         for (double t = 0.1; t < 0.95; t += 0.1) {
             const double x = s.x0 + t * (s.x1 - s.x0), y = s.y0 + t * (s.y1 - s.y0);
             if (inOverlay(static_cast<int>(x), static_cast<int>(y), image.height))
@@ -196,19 +226,7 @@ void expectWireframe(const xImage& image, probeLog& log)
                 crowded = crowded || (!sameSegment(s, other) && distanceToSegment(x, y, other) < 5);
             if (crowded)
                 continue;
-            const double q = t / w1 / ((1 - t) / w0 + t / w1);
-            const rgb expected{static_cast<int>(std::lround((1 - q) * s.colour0.r + q * s.colour1.r)),
-                               static_cast<int>(std::lround((1 - q) * s.colour0.g + q * s.colour1.g)),
-                               static_cast<int>(std::lround((1 - q) * s.colour0.b + q * s.colour1.b))};
-            // The line is one pixel wide; look for it within a pixel or two of the ideal.
-            rgb best = image.at(static_cast<int>(x), static_cast<int>(y));
-            for (int oy = -2; oy <= 2; ++oy)
-                for (int ox = -2; ox <= 2; ++ox) {
-                    const rgb p = image.at(static_cast<int>(x) + ox, static_cast<int>(y) + oy);
-                    if (closeTo(p, expected, 6))
-                        best = p;
-                }
-            log.check(static_cast<int>(x), static_cast<int>(y), expected, best, 6);
+            checkLine(image, x, y, colourAlong(model, segments, i, t), log);
         }
     }
 
@@ -281,6 +299,39 @@ void expectPoints(const xImage& image, probeLog& log)
         }
 }
 
+// Where edges overlap, the one drawn last shows, whichever is nearer: with the depth
+// test off nothing hides an edge behind another. Every point along an edge that
+// another edge runs along is probed, away from their ends and from crossing edges.
+void expectLastDrawnEdgeOnTop(const xImage& image, const cubeModel& model, probeLog& log)
+{
+    const std::vector<imageSegment> segments = model.wireframe();
+    auto length = [](const imageSegment& s) { return std::hypot(s.x1 - s.x0, s.y1 - s.y0); };
+    auto parallel = [&](const imageSegment& a, const imageSegment& b) {
+        const double cross = (a.x1 - a.x0) * (b.y1 - b.y0) - (a.y1 - a.y0) * (b.x1 - b.x0);
+        return std::abs(cross) < 0.01 * length(a) * length(b);
+    };
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const imageSegment& s = segments[i];
+        for (double step = 0; step < length(s); step += 2) {
+            const double t = step / length(s);
+            const double x = s.x0 + t * (s.x1 - s.x0), y = s.y0 + t * (s.y1 - s.y0);
+            bool overlaps = false, probe = !inOverlay(static_cast<int>(x), static_cast<int>(y), image.height);
+            for (std::size_t j = 0; j < segments.size() && probe; ++j) {
+                double along = 0;
+                const double apart = distanceToSegment(x, y, segments[j], &along);
+                if (j == i || apart >= 5)
+                    continue;
+                const double fromEnd = std::min(along, 1 - along) * length(segments[j]);
+                // Only where s is the last of the edges here, well inside all of them.
+                probe = parallel(s, segments[j]) && apart < 0.5 && fromEnd >= 4 && j < i;
+                overlaps = overlaps || !sameSegment(s, segments[j]);
+            }
+            if (probe && overlaps && std::min(t, 1 - t) * length(s) >= 4)
+                checkLine(image, x, y, colourAlong(model, segments, i, t), log);
+        }
+    }
+}
+
 TEST(drawMode, dCyclesFilledWireframePointsFilled)
 {
     viewerSession session;
@@ -312,6 +363,50 @@ TEST(drawMode, dCyclesFilledWireframePointsFilled)
     EXPECT_TRUE(again == filled) << "a third D does not bring back the first frame";
 }
 
+// In the first frame two receding edges lie along the front face's diagonal, which
+// is nearer but drawn first.
+TEST(drawMode, wireframeShowsTheLastDrawnOfOverlappingEdges)
+{
+    viewerSession session;
+    ASSERT_NE(session.window, 0u);
+    session.waitForView(cubeView{});
+    session.tapKey("d");
+    const xImage wireframe =
+        session.waitFor([](const xImage& image) { return isBlack(image.at(offEdgesX, offEdgesY)); });
+    probeLog log;
+    expectLastDrawnEdgeOnTop(wireframe, cubeModel{cubeView{}}, log);
+    EXPECT_GT(log.checked(), 50);
+    EXPECT_EQ(log.failed(), 0) << log.report();
+}
+
+// Far away, each front corner shares a pixel with the back corner behind it. The
+// back face is drawn last, so its vertex must show there, in its own lit colour.
+TEST(drawMode, pointsShowTheLastDrawnOfCoincidingCorners)
+{
+    viewerSession session;
+    ASSERT_NE(session.window, 0u);
+    session.waitForCube();
+    session.x.drag(session.window, rightButton, 400, 300, 400, 75);
+    const cubeView far = movedTo(1.7 + 0.2 * 225);
+    session.waitForView(far);
+    session.tapKey("d");
+    session.x.tapKey("d");
+    const xImage points =
+        session.waitFor([](const xImage& image) { return nonBlackOutsideOverlay(image) < 12; });
+    const cubeModel model(far);
+    probeLog log;
+    for (int back = 20; back < 24; ++back) {
+        const vec3 behind = cubeModel::position(back);
+        const auto at = model.project(behind), front = model.project({behind[0], behind[1], .5});
+        const int x = static_cast<int>(at[0]), y = static_cast<int>(at[1]);
+        ASSERT_EQ(x, static_cast<int>(front[0])) << "the view has the corners in different pixels";
+        ASSERT_EQ(y, static_cast<int>(front[1])) << "the view has the corners in different pixels";
+        const vec3 c = model.litColour(back);
+        log.check(x, y, toBytes(c[0], c[1], c[2]), points.at(x, y), 6);
+    }
+    EXPECT_EQ(log.failed(), 0) << log.report();
+}
+
 // Input that must change nothing, each followed by D three times: once the frame
 // has gone through wireframe and back, the input before it has been handled, and
 // the filled frame must be the first one again.
@@ -340,6 +435,23 @@ TEST(inertInput, middleDragAndWheelChangeNothing)
         for (unsigned wheel : {4u, 5u, 4u}) {
             session.x.pressButton(wheel);
             session.x.releaseButton(wheel);
+        }
+    });
+}
+
+// Buttons pressed and released before do not make a drag of the motion after. (A
+// drag counts only where the pointer ends, so it must not end where it started.)
+TEST(inertInput, motionWithNoButtonHeldChangesNothing)
+{
+    viewerSession session;
+    ASSERT_NE(session.window, 0u);
+    expectUnchangedAfter(session, [&] {
+        for (unsigned button : {leftButton, rightButton}) {
+            session.x.movePointer(session.window, 250, 200);
+            session.x.pressButton(button);
+            session.x.releaseButton(button);
+            for (int step = 1; step <= 10; ++step)
+                session.x.movePointer(session.window, 250 + 30 * step, 200 + 20 * step);
         }
     });
 }

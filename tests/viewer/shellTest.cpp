@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -76,23 +77,55 @@ TEST(commandLine, geometryWithoutAValueEndsWithStatusOne)
     EXPECT_EQ(viewer.standardOutput(), "");
 }
 
+// The times of more than count swaps of a viewer left alone, from its first whole
+// frame on; none when it does not get that far (a failure of the test then).
+std::vector<double> swapsWithoutInput(std::size_t count)
+{
+    swapRecord swaps;
+    viewerSession session({}, swaps.environment());
+    if (!session.window) {
+        ADD_FAILURE() << "no window; stderr: " << session.viewer.standardError();
+        return {};
+    }
+    session.waitForCube();
+    const std::size_t start = swaps.times().size();
+    if (!swaps.waitForMoreThan(start + count, 30s)) {
+        ADD_FAILURE() << "only " << swaps.times().size() - start << " swaps";
+        return {};
+    }
+    const std::vector<double> times = swaps.times();
+    return {times.begin() + static_cast<std::ptrdiff_t>(start), times.end()};
+}
+
 // Swap times over about three seconds with no input at all: the 33 ms timer
 // should give a little under 30.3 frames a second.
 TEST(framePacing, redrawsAboutThirtyTimesASecondWithoutInput)
 {
-    swapRecord swaps;
-    viewerSession session({}, swaps.environment());
-    ASSERT_NE(session.window, 0u) << session.viewer.standardError();
-    session.waitForCube();
-    const std::size_t start = swaps.times().size();
-    ASSERT_TRUE(swaps.waitForMoreThan(start + 90, 30s)) << "only " << swaps.times().size() << " swaps";
-    const std::vector<double> times = swaps.times();
-    const double seconds = times.back() - times[start];
-    const double rate = static_cast<double>(times.size() - 1 - start) / seconds;
+    const std::vector<double> times = swapsWithoutInput(90);
+    ASSERT_FALSE(times.empty());
+    const double seconds = times.back() - times.front();
+    const double rate = static_cast<double>(times.size() - 1) / seconds;
     RecordProperty("framesPerSecond", std::to_string(rate));
     std::cout << "frames per second: " << rate << " over " << seconds << " s\n";
     EXPECT_GE(rate, 25.0);
     EXPECT_LE(rate, 31.0);
+}
+
+// The timer itself, which the count above cannot pin down (a 37 ms timer still
+// gives 27 frames a second): the middle gap between swaps is the 33 ms interval.
+// The median, because a loaded machine delays some frames and not the timer.
+TEST(framePacing, medianGapBetweenSwapsIsTheThirtyThreeMillisecondTimer)
+{
+    const std::vector<double> times = swapsWithoutInput(60);
+    ASSERT_FALSE(times.empty());
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < times.size(); ++i)
+        gaps.push_back((times[i] - times[i - 1]) * 1000);
+    std::nth_element(gaps.begin(), gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2), gaps.end());
+    const double median = gaps[gaps.size() / 2];
+    RecordProperty("medianGapMs", std::to_string(median));
+    std::cout << "median gap between swaps: " << median << " ms over " << gaps.size() << " gaps\n";
+    EXPECT_NEAR(median, 33.0, 2.0);
 }
 
 TEST(ending, escapeEndsWithStatusZero)

@@ -1,7 +1,7 @@
-// The registry on a WGL core-profile context made with wglCreateContextAttribsARB:
-// GL gives no extension string there, so the names come from glGetStringi. The
-// list, the loaded pointers and the queries are checked against what the driver
-// answers when asked directly.
+// The registry on a WGL core-profile context made with wglCreateContextAttribsARB,
+// the first context current when it is asked for. The list, the loaded pointers and
+// the queries are checked against what the driver answers when asked directly: its
+// GL string where it gives one (Wine's opengl32 does, even here), else glGetStringi.
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/wglext.h>
@@ -21,18 +21,8 @@ namespace {
 
 using wglTest::procAddress;
 
-struct loadedEntryPoint {
-    const char* extension;
-    const char* name;
-    procAddress pointer;
-};
-
-#define LOADED_ENTRY_POINT(extension, name, type) {#extension, #name, reinterpret_cast<procAddress>(p##name)},
-
-bool contains(const std::vector<std::string>& names, const std::string& name)
-{
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
+using wglTest::contains;
+using wglTest::loadedEntryPoint;
 
 } // namespace
 

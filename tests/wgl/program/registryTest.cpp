@@ -20,18 +20,8 @@ namespace {
 
 using wglTest::procAddress;
 
-struct loadedEntryPoint {
-    const char* extension;
-    const char* name;
-    procAddress pointer;
-};
-
-#define LOADED_ENTRY_POINT(extension, name, type) {#extension, #name, reinterpret_cast<procAddress>(p##name)},
-
-bool contains(const std::vector<std::string>& names, const std::string& name)
-{
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
+using wglTest::contains;
+using wglTest::loadedEntryPoint;
 
 // What one sorted list has that the other lacks, duplicates counted.
 std::string difference(const std::vector<std::string>& got, const std::vector<std::string>& expected)

@@ -1,9 +1,11 @@
 // What the WGL test programs share: a hidden window with a legacy WGL context
-// made current, a raw lookup that bypasses the registry, and a check helper.
+// made current, a raw lookup that bypasses the registry, the table's pointers as
+// they stand, and a check helper.
 #pragma once
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -110,6 +112,21 @@ inline std::vector<std::string> splitNames(const char* text)
     if (!current.empty())
         names.push_back(current);
     return names;
+}
+
+// One entry of the registry's table with the pointer it holds, listed by
+// {GLEXTENSION_TABLE(LOADED_ENTRY_POINT)} where glExtension.h is included.
+struct loadedEntryPoint {
+    const char* extension;
+    const char* name;
+    procAddress pointer;
+};
+
+#define LOADED_ENTRY_POINT(extension, name, type) {#extension, #name, reinterpret_cast<procAddress>(p##name)},
+
+inline bool contains(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 class checker {

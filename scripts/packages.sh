@@ -3,7 +3,7 @@
 # and the private X server and the viewer's window that the jobs run with.
 
 RUN_PACKAGES="cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libegl-dev
-  libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth xdotool imagemagick"
+  libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth xdotool imagemagick nlohmann-json3-dev"
 
 TEST_PACKAGES="$RUN_PACKAGES googletest libgtest-dev libgmock-dev libx11-dev libxtst-dev
   khronos-api libpugixml-dev apitrace valgrind libc6-dbg clang libclang-rt-14-dev llvm-14 mingw-w64 wine wine64 x11-utils

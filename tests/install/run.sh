@@ -167,7 +167,7 @@ static.pkg-config)
     ;;
 shared.build)
     quiet cmake -S "$src" -B "$work/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBEVIEW_WERROR=ON \
-        -DBUILD_SHARED_LIBS=ON -DCUBEVIEW_BUILD_VIEWER=OFF
+        -DBUILD_SHARED_LIBS=ON -DCUBEVIEW_BUILD_VIEWER=OFF -DGLEXTENSION_BUILD_GLEXTINFO=OFF
     quiet cmake --build "$work/build" -j6 --target glextension
     installMoved "$work/build" "$work/prefix"
     libdir=$(libdirOf "$work/prefix")

@@ -118,4 +118,7 @@ for program in "${programs[@]}"; do
     echo "== $(basename "$program") under Wine"
     timeout 120 wine "$program" | tr -d '\r' || status=1
 done
+# The glextinfo command as installed, beside the DLL in a shared build; its checks are its own.
+echo "== glextinfo.exe under Wine"
+bash "$src/tests/glextinfo/checkUnderWine.sh" "$prefix/bin/glextinfo.exe" || status=1
 [ "$status" -eq 0 ] || fail "a WGL test program failed"

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Checks the cross-built glextinfo.exe under Wine: a WGL context on a hidden window,
+# the three WGL rows listed and fully found, --core, --json, --has in either letter
+# case, and a binding this build lacks refused as bad usage.
+#   checkUnderWine.sh GLEXTINFO_EXE
+# Runs inside tests/wgl/run-under-wine.sh, which has set up Wine and an X server.
+set -uo pipefail
+exe=$1
+failures=0
+
+check() {
+    if [ "$1" != "$2" ]; then
+        echo "FAIL: $3: got '$1', expected '$2'" >&2
+        failures=$((failures + 1))
+    fi
+}
+
+# Runs glextinfo.exe with the arguments; leaves its output in out, err and status.
+run() {
+    local errFile
+    errFile=$(mktemp)
+    out=$(timeout 120 wine "$exe" "$@" 2>"$errFile" | tr -d '\r')
+    status=${PIPESTATUS[0]}
+    err=$(tr -d '\r' <"$errFile")
+    rm -f "$errFile"
+}
+
+run
+check "$status" 0 "glextinfo.exe: status"
+check "$(grep -c '^binding: WGL$' <<<"$out")" 1 "glextinfo.exe: binding line"
+for row in WGL_ARB_pixel_format WGL_ARB_create_context WGL_EXT_swap_control; do
+    line=$(grep "^  $row " <<<"$out")
+    read -r _ state count _ <<<"$line"
+    check "$state" listed "$row: listed"
+    check "${count%/*}" "${count#*/}" "$row: entry points found of total ($line)"
+done
+
+run --core
+check "$status" 0 "glextinfo.exe --core: status"
+check "$(grep -c '^profile: core$' <<<"$out")" 1 "glextinfo.exe --core: profile line"
+
+run --json
+check "$status" 0 "glextinfo.exe --json: status"
+check "$(head -c1 <<<"$out")" "{" "glextinfo.exe --json: an object"
+check "$(grep -c '^  "binding": "WGL",$' <<<"$out")" 1 "glextinfo.exe --json: binding"
+
+for query in "WGL_ARB_create_context 0" "wgl_arb_create_context 0" "GL_ARB_SYNC 0" "WGL_XYZ_not_there 1"; do
+    set -- $query
+    run --has "$1"
+    check "$status:$out" "$2:" "glextinfo.exe --has $1"
+done
+
+run --egl
+check "$status" 2 "glextinfo.exe --egl: status"
+check "$(head -n1 <<<"$err")" "glextinfo: unknown option '--egl'" "glextinfo.exe --egl: message"
+
+[ "$failures" -eq 0 ] && echo "glextinfo.exe: all checks passed"
+[ "$failures" -eq 0 ]

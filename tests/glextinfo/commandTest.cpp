@@ -1,0 +1,162 @@
+// glextinfo's exit statuses and messages: --has in any letter case, bad usage, a
+// context that cannot be made, a driver that lacks entry points, and JSON that
+// stays JSON whatever bytes a driver's names hold.
+#include <algorithm>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "fakeBinding.h"
+#include "glextinfoRun.h"
+#include "report.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+struct hasCase {
+    std::vector<std::string> args;
+    int status;
+};
+
+TEST(glextinfoHas, answersByExitStatusAlone)
+{
+    const hasCase cases[] = {
+        {{"--has", "GL_ARB_vertex_buffer_object"}, 0},
+        {{"--has", "gl_arb_vertex_buffer_object"}, 0},
+        {{"--has", "GL_ARB_VERTEX_BUFFER_OBJECT"}, 0},
+        {{"--has", "egl_khr_surfaceless_context", "GL_ARB_sync"}, 0}, // the binding's names count too
+        {{"--has", "GL_XYZ_not_there"}, 1},
+        {{"--has", "GL_ARB_vertex_buffer_object", "gl_xyz_not_there"}, 1},
+        {{"--has", "GL_ARB_vertex_buffer_objec"}, 1}, // whole names only
+        {{"--has", ""}, 1},
+        {{"--core", "--has", "gl_arb_direct_state_access"}, 0},
+        {{"--gles", "2", "--has", "GL_OES_VERTEX_ARRAY_OBJECT"}, 0},
+        {{"--gles", "2", "--has", "GL_ARB_vertex_buffer_object"}, 1},
+    };
+    for (const hasCase& tested : cases) {
+        const glextinfoRun run = runGlextinfo(tested.args);
+        EXPECT_EQ(run.status, tested.status) << joined(tested.args) << ": " << run.err;
+        EXPECT_EQ(run.out, "") << joined(tested.args);
+        EXPECT_EQ(run.err, "") << joined(tested.args);
+    }
+}
+
+struct usageCase {
+    std::vector<std::string> args;
+    std::string message;
+};
+
+TEST(glextinfoErrors, badUsageGivesTheMessageAndUsageOnStandardErrorAndStatus2)
+{
+    const usageCase cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"GL_ARB_sync"}, "unknown option 'GL_ARB_sync'"},
+        {{"--gles"}, "--gles needs a version: 1, 2 or 3"},
+        {{"--gles", "4"}, "--gles takes 1, 2 or 3, not '4'"},
+        {{"--gles=x"}, "--gles takes 1, 2 or 3, not 'x'"},
+        {{"--has"}, "--has needs at least one extension name"},
+        {{"--json", "--has", "GL_ARB_sync"}, "--has prints nothing, so it takes no --all or --json"},
+        {{"--egl", "--glx"}, "--egl and --glx exclude each other"},
+        {{"--core", "--gles", "2"}, "--core and --gles 2 exclude each other"},
+        {{"--gles", "2", "--gles", "3"}, "--gles 2 and --gles 3 exclude each other"},
+    };
+    for (const usageCase& tested : cases) {
+        const glextinfoRun run = runGlextinfo(tested.args);
+        EXPECT_EQ(run.status, 2) << joined(tested.args);
+        EXPECT_EQ(run.out, "") << joined(tested.args);
+        EXPECT_EQ(run.err.rfind("glextinfo: " + tested.message + "\nusage: glextinfo ", 0), 0u)
+            << joined(tested.args) << ": " << run.err;
+    }
+    // Repeating a choice is no contradiction.
+    EXPECT_EQ(runGlextinfo({"--egl", "--egl", "--compat", "--compat", "--has", "GL_ARB_sync"}).status, 0);
+
+    const glextinfoRun help = runGlextinfo({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: glextinfo ", 0), 0u) << help.out;
+}
+
+struct noContextCase {
+    std::vector<std::string> args;
+    std::map<std::string, std::string> environment;
+    std::string message;
+};
+
+TEST(glextinfoErrors, aContextThatCannotBeMadeGivesOneLineAndStatus3)
+{
+    // The child inherits this process's environment under the case's own.
+    unsetenv("DISPLAY");
+    const noContextCase cases[] = {
+        {{"--glx"}, {}, "glextinfo: --glx: DISPLAY is not set"},
+        // No server listens there: the socket does not exist, so this fails at once.
+        {{"--glx", "--core"}, {{"DISPLAY", ":65000"}}, "glextinfo: --glx: cannot open display :65000"},
+        // Mesa's desktop versions capped below the first core profile.
+        {{"--core"}, {{"MESA_GL_VERSION_OVERRIDE", "3.1"}},
+         "glextinfo: --core: the driver offers no core profile of 3.2 or later"},
+        {{"--core", "--has", "GL_ARB_sync"}, {{"MESA_GL_VERSION_OVERRIDE", "3.1"}},
+         "glextinfo: --core: the driver offers no core profile of 3.2 or later"},
+        // Mesa's ES versions capped at 2.0.
+        {{"--gles", "3"}, {{"MESA_GLES_VERSION_OVERRIDE", "2.0"}},
+         "glextinfo: --gles 3: the driver offers no OpenGL ES 3 context"},
+    };
+    for (const noContextCase& tested : cases) {
+        const glextinfoRun run = runGlextinfo(tested.args, tested.environment);
+        EXPECT_EQ(run.status, 3) << joined(tested.args);
+        EXPECT_EQ(run.out, "") << joined(tested.args);
+        EXPECT_EQ(run.err.rfind(tested.message, 0), 0u) << joined(tested.args) << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.err.back(), '\n');
+    }
+}
+
+TEST(glextinfoMissingEntryPoints, areNamedInTheirRows)
+{
+    const std::map<std::string, std::string> hiding = {
+        {"LD_PRELOAD", HIDE_EGL_ENTRY_POINT_PATH},
+        {"HIDE_EGL_ENTRY_POINTS", "glWaitSync,glSampleCoverageARB,glGetSynciv"}};
+    const glextinfoRun run = runGlextinfo({"--json"}, hiding);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json report = json::parse(run.out);
+    const std::map<std::string, std::vector<std::string>> missing = {
+        {"GL_ARB_sync", {"glWaitSync", "glGetSynciv"}}, {"GL_ARB_multisample", {"glSampleCoverageARB"}}};
+    for (const json& row : report.at("known")) {
+        const std::string name = row.at("name");
+        const auto found = missing.find(name);
+        const auto expectedMissing = found == missing.end() ? std::vector<std::string>{} : found->second;
+        if (found != missing.end()) {
+            EXPECT_TRUE(row.at("listed").get<bool>()) << name;
+        }
+        EXPECT_EQ(row.at("missing").get<std::vector<std::string>>(), expectedMissing) << name;
+        const std::size_t total = rowNames(name).size();
+        EXPECT_EQ(row.at("found"), row.at("listed").get<bool>() ? total - expectedMissing.size() : 0u) << name;
+    }
+
+    const glextinfoRun lines = runGlextinfo({}, hiding);
+    ASSERT_EQ(lines.status, 0) << lines.err;
+    EXPECT_NE(lines.out.find("listed       5/7  missing: glWaitSync glGetSynciv\n"), std::string::npos)
+        << lines.out;
+    EXPECT_NE(lines.out.find("listed       0/1  missing: glSampleCoverageARB\n"), std::string::npos)
+        << lines.out;
+}
+
+TEST(glextinfoJson, keepsAnyBytesOfANameAsJson)
+{
+    report shown;
+    shown.context = {"EGL", "Vendor \"quoted\"", "back\\slash", "1.0", "compatibility"};
+    shown.extensions = {"", "GL_\t\x01tab", "GL_\xff\xfe", "GL_caf\xc3\xa9", "GL_ARB_sync"};
+    shown.known = knownRows(shown.extensions);
+    const json parsed = json::parse(jsonText(shown));
+    EXPECT_EQ(parsed.at("vendor"), "Vendor \"quoted\"");
+    EXPECT_EQ(parsed.at("renderer"), "back\\slash");
+    // Bytes that are not UTF-8 come out as U+FFFD; valid UTF-8 stays as it is.
+    const std::vector<std::string> expected = {"", "GL_\t\x01tab", "GL_\xef\xbf\xbd\xef\xbf\xbd", "GL_caf\xc3\xa9",
+                                               "GL_ARB_sync"};
+    EXPECT_EQ(parsed.at("extensions").get<std::vector<std::string>>(), expected);
+    const auto sync = std::find_if(parsed.at("known").begin(), parsed.at("known").end(),
+                                   [](const json& row) { return row.at("name") == "GL_ARB_sync"; });
+    ASSERT_NE(sync, parsed.at("known").end());
+    EXPECT_TRUE(sync->at("listed").get<bool>());
+}
+
+} // namespace

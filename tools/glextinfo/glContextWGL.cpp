@@ -1,0 +1,129 @@
+// A WGL context on a window that is never shown. --core and --gles go through
+// wglCreateContextAttribsARB, which only a current legacy context can look up.
+#include <windows.h>
+
+#include <GL/gl.h>
+
+#include <string>
+
+#include "glContext.h"
+#include "glExtensionWGL.h"
+
+namespace {
+
+// From WGL_ARB_create_context(_profile) and WGL_EXT_create_context_es_profile.
+constexpr int contextMajorVersion = 0x2091;
+constexpr int contextMinorVersion = 0x2092;
+constexpr int contextProfileMask = 0x9126;
+constexpr int contextCoreProfileBit = 0x0001;
+constexpr int contextEsProfileBit = 0x0004;
+
+constexpr const char* windowClassName = "glextinfo";
+
+class wglContext final : public madeContext {
+public:
+    ~wglContext() override
+    {
+        wglMakeCurrent(nullptr, nullptr);
+        if (context)
+            wglDeleteContext(context);
+        if (deviceContext)
+            ReleaseDC(window, deviceContext);
+        if (window)
+            DestroyWindow(window);
+    }
+
+    HWND window = nullptr;
+    HDC deviceContext = nullptr;
+    HGLRC context = nullptr;
+};
+
+std::string windowsFailure(const std::string& what)
+{
+    return what + " (error " + std::to_string(GetLastError()) + ")";
+}
+
+// Makes a context of the attributes current in place of the legacy one.
+bool replaceContext(wglContext& made, PFNWGLCREATECONTEXTATTRIBSARBPROC create, const int* attributes)
+{
+    const HGLRC context = create(made.deviceContext, nullptr, attributes);
+    if (!context)
+        return false;
+    if (!wglMakeCurrent(made.deviceContext, context)) {
+        wglDeleteContext(context);
+        wglMakeCurrent(made.deviceContext, made.context);
+        return false;
+    }
+    wglDeleteContext(made.context);
+    made.context = context;
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<madeContext> makeWGLContext(const contextRequest& request, std::string& error)
+{
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_OWNDC;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = windowClassName;
+    if (!RegisterClassA(&windowClass)) {
+        error = windowsFailure("RegisterClass failed");
+        return nullptr;
+    }
+    auto made = std::make_unique<wglContext>();
+    // Not WS_VISIBLE and never shown: a window only to own a device context.
+    made->window = CreateWindowA(windowClassName, "glextinfo", WS_OVERLAPPEDWINDOW, 0, 0, 16, 16, nullptr,
+                                 nullptr, instance, nullptr);
+    if (!made->window) {
+        error = windowsFailure("CreateWindow failed");
+        return nullptr;
+    }
+    made->deviceContext = GetDC(made->window);
+    PIXELFORMATDESCRIPTOR format{};
+    format.nSize = sizeof format;
+    format.nVersion = 1;
+    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    format.iPixelType = PFD_TYPE_RGBA;
+    format.cColorBits = 24;
+    format.iLayerType = PFD_MAIN_PLANE;
+    const int chosen = ChoosePixelFormat(made->deviceContext, &format);
+    if (!chosen || !SetPixelFormat(made->deviceContext, chosen, &format)) {
+        error = windowsFailure("no OpenGL pixel format");
+        return nullptr;
+    }
+    made->context = wglCreateContext(made->deviceContext);
+    if (!made->context || !wglMakeCurrent(made->deviceContext, made->context)) {
+        error = windowsFailure("wglCreateContext failed");
+        return nullptr;
+    }
+    if (request.kind == contextKind::compatibility)
+        return made;
+
+    const std::string what =
+        request.kind == contextKind::core ? "--core" : "--gles " + std::to_string(request.esVersion);
+    const auto create = reinterpret_cast<PFNWGLCREATECONTEXTATTRIBSARBPROC>(
+        reinterpret_cast<void (*)()>(wglGetProcAddress("wglCreateContextAttribsARB")));
+    if (!create) {
+        error = what + ": wglCreateContextAttribsARB is missing";
+        return nullptr;
+    }
+    if (request.kind == contextKind::core) {
+        for (const glVersion version : coreVersions) {
+            const int attributes[] = {contextMajorVersion,   version.major, contextMinorVersion, version.minor,
+                                      contextProfileMask, contextCoreProfileBit, 0};
+            if (replaceContext(*made, create, attributes))
+                return made;
+        }
+        error = "--core: the driver offers no core profile of 3.2 or later";
+        return nullptr;
+    }
+    const int attributes[] = {contextMajorVersion, request.esVersion, contextMinorVersion, 0,
+                              contextProfileMask,  contextEsProfileBit, 0};
+    if (replaceContext(*made, create, attributes))
+        return made;
+    error = what + ": the driver offers no OpenGL ES " + std::to_string(request.esVersion) + " context";
+    return nullptr;
+}

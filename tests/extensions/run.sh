@@ -5,7 +5,7 @@
 #   listed   the registry as a subproject (a shared library) whose parent names the
 #            rows, on Mesa's compatibility and core contexts
 #   all      every extension the headers allow: configured, built, installed, then
-#            used through find_package and through pkg-config
+#            used through find_package, through pkg-config and by glextinfo
 #   suite    the registry's own tests (fake binding, real contexts, the Khronos check,
 #            fuzz replay) on a build with the listed rows: their table walks meet
 #            extra rows and shared names
@@ -77,7 +77,7 @@ all)
         fail "configure with GLEXTENSION_EXTENSIONS=all"
     }
     grep 'glExtension:' "$work/configure.log"
-    cmake --build "$work/build" "${jobs[@]}" --target glextension
+    cmake --build "$work/build" "${jobs[@]}" --target glextension glextinfo
     cmake --install "$work/build" --prefix "$work/prefix" >"$work/install.log"
     header=$(find "$work/prefix" -name glExtensionExtraRows.h)
     [ -n "$header" ] || fail "the generated glExtensionExtraRows.h is not installed"
@@ -97,6 +97,15 @@ all)
     g++ -std=c++17 -Wall -Wextra -Wpedantic -Werror $flags -DPROBE_CALLS "$probe/probe.cpp" -o "$work/pkgProbe" \
         $(pkg-config --cflags --libs --static glextension)
     run "$work/pkgProbe" compat "${required[@]}"
+
+    # glextinfo walks the same table: its rows include the extra ones, found whole.
+    "$work/prefix/bin/glextinfo" --egl --core >"$work/glextinfo.txt" || fail "glextinfo --egl --core"
+    for name in "${required[@]}"; do
+        grep -E "^ +$name +listed +([0-9]+)/\1\$" "$work/glextinfo.txt" || {
+            cat "$work/glextinfo.txt"
+            fail "glextinfo does not show $name listed with all its entry points"
+        }
+    done
     ;;
 suite)
     cmake -S "$source" -B "$work/build" -DGLEXTENSION_EXTENSIONS="$listed" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -19,9 +19,13 @@ work=$3
 probe=$source/tests/extensions/probe
 jobs=(-j6)
 werror=-DCUBEVIEW_WERROR=${WERROR:-OFF}
+# The project's own builds take its option (which also keeps the driver loaded to
+# the end in its programs, so that leaks are told apart); the probe takes the flags.
+sanitize=()
 sanitizeFlags=()
 flags=${SANITIZE_FLAGS:-}
 if [ -n "$flags" ]; then
+    sanitize=(-DCUBEVIEW_SANITIZE=ON)
     sanitizeFlags=(-DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags")
 fi
 # The rows the listed build asks for; GL_NV_command_list is one Mesa does not list.
@@ -71,7 +75,7 @@ listed)
     ;;
 all)
     cmake -S "$source" -B "$work/build" -DGLEXTENSION_EXTENSIONS=all -DBUILD_TESTING=OFF \
-        -DCUBEVIEW_BUILD_VIEWER=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" "${sanitizeFlags[@]}" \
+        -DCUBEVIEW_BUILD_VIEWER=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" "${sanitize[@]}" \
         >"$work/configure.log" || {
         cat "$work/configure.log"
         fail "configure with GLEXTENSION_EXTENSIONS=all"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the registry with extra rows and runs the probe program on it.
-#   run.sh default|listed|all|errors SOURCE_DIR WORK_DIR
+#   run.sh default|listed|all|suite|errors SOURCE_DIR WORK_DIR
 #   default  the registry as a subproject, option unset: the built-in table exactly
 #   listed   the registry as a subproject (a shared library) whose parent names the
 #            rows, on Mesa's compatibility and core contexts
@@ -69,7 +69,11 @@ listed)
     # As a shared library: the extra pointers are exported like the built-in ones.
     buildSubproject "$work/build" "$listed" ON ON
     ldd "$work/build/probe" | grep -q libglextension.so || fail "the probe does not use the shared library"
-    run "$work/build/probe" table 19 269
+    # The five rows after the fourteen, with as many entry points as the generator wrote.
+    header=$work/build/glextension/src/glextension/generated/glExtensionExtraRows.h
+    extra=$(sed -n 's|^// 5 extra rows, \([0-9]*\) entry points.*|\1|p' "$header")
+    [ -n "$extra" ] || fail "$header does not say it has 5 extra rows"
+    run "$work/build/probe" table 19 $((236 + extra))
     run "$work/build/probe" compat "${required[@]}"
     run "$work/build/probe" core "${required[@]}"
     ;;

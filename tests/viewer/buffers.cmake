@@ -16,10 +16,10 @@ target_compile_definitions(buffersTest PRIVATE
   HIDE_ENTRY_POINT_PATH="$<TARGET_FILE:hideEntryPoint>")
 add_dependencies(buffersTest hideVboExtension hideEntryPoint)
 cubeview_warnings(buffersTest)
-gtest_discover_tests(buffersTest PROPERTIES TIMEOUT 120)
+gtest_discover_tests(buffersTest PROPERTIES TIMEOUT 120 LABELS viewer)
 
 # createVBO and clearSharedMem called in-process, from the viewer's own code.
 add_executable(buffersHelpersTest buffersHelpersTest.cpp)
 target_link_libraries(buffersHelpersTest PRIVATE cubeviewCode testSupport GTest::gtest_main)
 cubeview_warnings(buffersHelpersTest)
-gtest_discover_tests(buffersHelpersTest PROPERTIES TIMEOUT 60)
+gtest_discover_tests(buffersHelpersTest PROPERTIES TIMEOUT 60 LABELS viewer)

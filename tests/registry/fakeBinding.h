@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -180,6 +181,8 @@ public:
     procAddress getProcAddress(const char* name) const override
     {
         lookups.emplace_back(name);
+        if (lookups.size() == failLookupAt)
+            throw std::bad_alloc();
         if (name == std::string("glGetStringi"))
             answering = this;
         return addressFor(name);
@@ -213,6 +216,9 @@ public:
     std::map<std::string, procAddress> entryPoints;
     // WGL needs wglGetExtensionsStringARB for its names; GLX and EGL never look it up.
     bool looksUpGetter = true;
+    // When not 0, the lookup of this number (counting from 1, the getter's too) throws
+    // std::bad_alloc, as a binding may when it runs out of memory.
+    std::size_t failLookupAt = 0;
 
     mutable int glStringCalls = 0;
     mutable int countCalls = 0;

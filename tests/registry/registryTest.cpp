@@ -464,31 +464,11 @@ TEST_F(registryTest, builtWithAContextAnEmptyListIsKept)
     }
 }
 
-// Throws std::bad_alloc at its nth lookup, as running out of storage would.
-class failingLookup final : public windowSystem {
-public:
-    explicit failingLookup(const fakeBinding& fake, int failAt) : fake(fake), failAt(failAt) {}
-    const char* glExtensionString() const override { return fake.glExtensionString(); }
-    procAddress getProcAddress(const char* name) const override
-    {
-        if (++lookups == failAt)
-            throw std::bad_alloc();
-        return fake.getProcAddress(name);
-    }
-    const char* extensionString(PFNWGLGETEXTENSIONSSTRINGARBPROC getter) const override
-    {
-        return fake.extensionString(getter);
-    }
-    const fakeBinding& fake;
-    const int failAt;
-    mutable int lookups = 0;
-};
-
 TEST_F(registryTest, aBuildThatThrowsKeepsNothingAndTheNextCallBuildsAgain)
 {
-    const fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_vertex_buffer_object GL_a");
-    const failingLookup binding(fake, 3); // in the middle of the buffer-object row
-    const auto registry = access::unbuilt([&]() -> const windowSystem* { return &binding; });
+    fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_vertex_buffer_object GL_a");
+    fake.failLookupAt = 4; // the getter, then in the middle of the buffer-object row
+    const auto registry = access::unbuilt([&]() -> const windowSystem* { return &fake; });
 
     EXPECT_THROW(registry->getExtensions(), std::bad_alloc);
     EXPECT_TRUE(access::names(*registry).empty());

@@ -12,6 +12,7 @@
 #include <EGL/egl.h>
 #include <GL/glx.h>
 
+#include "driverNames.h"
 #include "fakeBinding.h"
 #include "glContext.h"
 #include "glextinfoRun.h"
@@ -57,17 +58,6 @@ struct driverView {
     std::string version;
 };
 
-std::vector<std::string> splitAtSpaces(const char* text)
-{
-    std::vector<std::string> names;
-    std::istringstream in(text ? text : "");
-    for (std::string name; std::getline(in, name, ' ');)
-        names.push_back(name); // every space ends a name, an empty one too
-    return names;
-}
-
-using getStringiProc = const GLubyte* (*)(GLenum, GLuint);
-
 driverView readDriver(const contextCase& tested)
 {
     if (tested.request.binding == bindingChoice::glx)
@@ -80,25 +70,15 @@ driverView readDriver(const contextCase& tested)
         return view;
     }
     const bool egl = tested.request.binding == bindingChoice::egl;
-    if (const auto glNames = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS))) {
-        view.names = splitAtSpaces(glNames);
-    } else {
-        // Core profiles give their names one at a time only.
-        const auto getStringi = reinterpret_cast<getStringiProc>(
-            egl ? eglGetProcAddress("glGetStringi")
-                : glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glGetStringi")));
-        GLint count = 0;
-        glGetIntegerv(GL_NUM_EXTENSIONS, &count);
-        EXPECT_GT(count, 0) << "the context gives no extension string and no numbered names";
-        for (GLint i = 0; getStringi && i < count; ++i)
-            view.names.emplace_back(reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, static_cast<GLuint>(i))));
-    }
+    // Core profiles give their names one at a time only.
+    const auto getStringi = reinterpret_cast<PFNGLGETSTRINGIPROC>(
+        egl ? eglGetProcAddress("glGetStringi")
+            : glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glGetStringi")));
     const char* bindingNames = egl ? eglQueryString(eglGetCurrentDisplay(), EGL_EXTENSIONS)
                                    : glXQueryExtensionsString(glXGetCurrentDisplay(),
                                                               DefaultScreen(glXGetCurrentDisplay()));
-    for (std::string& name : splitAtSpaces(bindingNames))
-        view.names.push_back(std::move(name));
-    std::sort(view.names.begin(), view.names.end());
+    const auto glNames = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    view.names = driverNames(glNames, getStringi, bindingNames);
     view.version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     return view;
 }

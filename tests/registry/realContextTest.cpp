@@ -11,7 +11,6 @@
 #include <iterator>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
+#include "driverNames.h"
 #include "eglContext.h"
 #include "fakeBinding.h"
 #include "glExtension.h"
@@ -197,13 +197,6 @@ const contextKind contextKinds[] = {
      }},
 };
 
-void appendSplit(const char* text, names& into)
-{
-    std::istringstream in(text ? text : "");
-    for (std::string name; std::getline(in, name, ' ');)
-        into.push_back(name);
-}
-
 // The buffer-object pointers work: a buffer filled through them reads back.
 void expectBufferRoundTrip()
 {
@@ -252,26 +245,15 @@ protected:
     // split at every space and sorted.
     names expectedNames() const
     {
-        names expected;
         const char* glNames = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-        if (GetParam().indexed) {
+        if (GetParam().indexed)
             EXPECT_EQ(glNames, nullptr) << "this kind was expected to give no extension string";
-            GLint count = 0;
-            glGetIntegerv(GL_NUM_EXTENSIONS, &count);
-            EXPECT_GT(count, 0);
-            const auto getStringi = reinterpret_cast<PFNGLGETSTRINGIPROC>(context->lookup("glGetStringi"));
-            for (GLint i = 0; getStringi && i < count; ++i)
-                if (const GLubyte* name = getStringi(GL_EXTENSIONS, static_cast<GLuint>(i)))
-                    expected.emplace_back(reinterpret_cast<const char*>(name));
-        } else {
+        else
             EXPECT_NE(glNames, nullptr);
-            appendSplit(glNames, expected);
-        }
         const char* windowSystemNames = context->windowSystemNames();
         EXPECT_NE(windowSystemNames, nullptr);
-        appendSplit(windowSystemNames, expected);
-        std::sort(expected.begin(), expected.end());
-        return expected;
+        const auto getStringi = reinterpret_cast<PFNGLGETSTRINGIPROC>(context->lookup("glGetStringi"));
+        return driverNames(glNames, getStringi, windowSystemNames);
     }
 
     std::unique_ptr<realContext> context;

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,12 +50,10 @@ const char* const getterName = "wglGetExtensionsStringARB";
 
 // --- The fake binding ------------------------------------------------------------
 
-// The registry tests' fake answers fixed strings; this one also lacks entry points
-// by a seed and can answer the binding string only through a found getter.
-class fuzzBinding final : public windowSystem {
+// The registry tests' fake, which also lacks entry points by a seed and can answer
+// the binding string only through a found getter.
+class fuzzBinding : public fakeBinding {
 public:
-    static procAddress addressOf(std::size_t index) { return fakeBinding::addressOf(index); }
-
     // What the fake answers for the table entry at index, missing ones null.
     procAddress entryAddress(std::size_t index) const
     {
@@ -64,39 +63,11 @@ public:
 
     procAddress getterAddress() const { return knowsGetter ? addressOf(0) : nullptr; }
 
-    const char* glExtensionString() const override
-    {
-        ++glStringCalls;
-        return glNames;
-    }
-
-    int glExtensionCount() const override
-    {
-        ++countCalls;
-        return static_cast<int>(indexedNames.size());
-    }
-
-    static const GLubyte* APIENTRY getStringi(GLenum name, GLuint index)
-    {
-        const fuzzBinding& fake = *answering;
-        ++fake.getStringiCalls;
-        if (name != GL_EXTENSIONS || index >= fake.indexedNames.size() || !fake.indexedNames[index])
-            return nullptr;
-        return reinterpret_cast<const GLubyte*>(fake.indexedNames[index]);
-    }
-
-    procAddress extensionStringGetter() const override
-    {
-        return looksUpGetter ? getProcAddress(getterName) : nullptr;
-    }
-
     procAddress getProcAddress(const char* name) const override
     {
-        lookups.emplace_back(name);
-        if (name == std::string("glGetStringi")) {
-            answering = this;
+        fakeBinding::getProcAddress(name); // records the lookup; glGetStringi answers from this fake
+        if (name == std::string("glGetStringi"))
             return knowsGetStringi ? reinterpret_cast<procAddress>(&getStringi) : nullptr;
-        }
         if (name == std::string(getterName))
             return getterAddress();
         static const std::map<std::string, std::size_t> indexOf = [] {
@@ -111,30 +82,17 @@ public:
 
     const char* extensionString(PFNWGLGETEXTENSIONSSTRINGARBPROC getter) const override
     {
-        ++bindingStringCalls;
+        const char* const listed = fakeBinding::extensionString(getter);
         const procAddress expected = looksUpGetter ? getterAddress() : nullptr;
         if (getter != reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(expected))
             fail("binding string asked with a getter other than the one looked up");
-        return getterRequired && !getter ? nullptr : bindingNames;
+        return getterRequired && !getter ? nullptr : listed;
     }
 
-    const char* glNames = nullptr;
-    std::vector<const char*> indexedNames; // null entries are null names
-    const char* bindingNames = nullptr;
     bool getterRequired = false;
     bool knowsGetter = true;
-    bool looksUpGetter = true;
     bool knowsGetStringi = true;
     unsigned missingSeed = 0;
-
-    mutable int glStringCalls = 0;
-    mutable int countCalls = 0;
-    mutable int getStringiCalls = 0;
-    mutable int bindingStringCalls = 0;
-    mutable names lookups;
-
-private:
-    inline static const fuzzBinding* answering = nullptr;
 };
 
 // --- The model -------------------------------------------------------------------
@@ -193,7 +151,7 @@ bool modelSupports(const names& loweredList, const std::string& query)
 bool modelGather(names& list, const fuzzBinding& fake, names& lookups, int& bindingCalls)
 {
     if (fake.glNames) {
-        const names gl = split(fake.glNames);
+        const names gl = split(*fake.glNames);
         list.insert(list.end(), gl.begin(), gl.end());
     } else {
         // By index, when the context counts any names and has glGetStringi.
@@ -202,16 +160,16 @@ bool modelGather(names& list, const fuzzBinding& fake, names& lookups, int& bind
         lookups.push_back("glGetStringi");
         if (!fake.knowsGetStringi)
             return false;
-        for (const char* name : fake.indexedNames)
+        for (const std::optional<std::string>& name : fake.indexedNames)
             if (name)
-                list.emplace_back(name);
+                list.push_back(*name);
     }
     if (fake.looksUpGetter)
         lookups.push_back(getterName);
     ++bindingCalls;
     const bool answers = !(fake.getterRequired && !(fake.knowsGetter && fake.looksUpGetter));
     if (fake.bindingNames && answers) {
-        const names binding = split(fake.bindingNames);
+        const names binding = split(*fake.bindingNames);
         list.insert(list.end(), binding.begin(), binding.end());
     }
     std::sort(list.begin(), list.end(), byteLess);
@@ -315,8 +273,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     poisonEntryPoints();
     fuzzBinding fake;
-    fake.glNames = flags & glNull ? nullptr : fields[0].c_str();
-    fake.bindingNames = flags & bindingNull ? nullptr : fields[1].c_str();
+    if (!(flags & glNull))
+        fake.glNames = fields[0];
+    if (!(flags & bindingNull))
+        fake.bindingNames = fields[1];
     fake.getterRequired = flags & needsGetter;
     fake.knowsGetter = !(flags & noGetter);
     fake.looksUpGetter = !(flags & withoutGetter);
@@ -324,7 +284,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fake.missingSeed = missingSeed;
     if (flags & indexed)
         for (const std::string& piece : pieces)
-            fake.indexedNames.push_back(piece == "\x02" ? nullptr : piece.c_str());
+            fake.indexedNames.push_back(piece == "\x02" ? std::nullopt : std::optional<std::string>(piece));
 
     names model;
     names lookups;
@@ -361,7 +321,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkPointers(pointers);
     if (reinterpret_cast<procAddress>(pwglGetExtensionsStringARB) != getter)
         fail("pwglGetExtensionsStringARB");
-    if (fake.glStringCalls != 1 || fake.countCalls != countCalls || fake.getStringiCalls != getStringiCalls ||
+    if (fake.glStringCalls != 1 || fake.countCalls != countCalls ||
+        fake.getStringiCalls.size() != static_cast<std::size_t>(getStringiCalls) ||
         fake.bindingStringCalls != bindingCalls)
         fail("strings asked",
              std::to_string(fake.glStringCalls) + " " + std::to_string(fake.bindingStringCalls));
@@ -369,7 +330,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Built: it keeps what it has, empty or not, and asks nothing again.
     contextCurrent = false;
-    fake.glNames = fields[3].c_str();
+    fake.glNames = fields[3];
     if (registry->getExtensions() != model)
         fail("getExtensions", show(registry->getExtensions()) + " want " + show(model));
     checkLookups(fake, lookups);

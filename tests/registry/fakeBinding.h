@@ -126,7 +126,7 @@ inline void poisonEntryPoints()
 // A binding whose strings, names by index and entry points the test chooses, and
 // which records what it is asked. The registry asks its binding only under its lock,
 // so the counters need none of their own.
-class fakeBinding final : public windowSystem {
+class fakeBinding : public windowSystem {
 public:
     // A distinct, never-called address for each name the fake knows.
     static procAddress addressOf(std::size_t index)

@@ -72,8 +72,8 @@ public:
             return getterAddress();
         static const std::map<std::string, std::size_t> indexOf = [] {
             std::map<std::string, std::size_t> map;
-            for (std::size_t i = 0; i < tableEntries().size(); ++i)
-                map.emplace(tableEntries()[i].name, i);
+            for (std::size_t i = 0; i < knownEntryPoints.size(); ++i)
+                map.emplace(knownEntryPoints[i].name, i);
             return map;
         }();
         const auto found = indexOf.find(name);
@@ -180,9 +180,9 @@ bool modelGather(names& list, const fuzzBinding& fake, names& lookups, int& bind
 void modelLoad(const names& list, const fuzzBinding& fake, names& lookups, std::vector<procAddress>& pointers)
 {
     for (const std::string& name : list)
-        for (std::size_t i = 0; i < tableEntries().size(); ++i)
-            if (tableEntries()[i].extension == name) {
-                lookups.push_back(tableEntries()[i].name);
+        for (std::size_t i = 0; i < knownEntryPoints.size(); ++i)
+            if (knownEntryPoints[i].extension == name) {
+                lookups.push_back(knownEntryPoints[i].name);
                 pointers[pointerIndices[i]] = fake.entryAddress(pointerIndices[i]);
             }
 }
@@ -213,9 +213,9 @@ void checkLookups(const fuzzBinding& fake, const names& model)
 
 void checkPointers(const std::vector<procAddress>& model)
 {
-    for (std::size_t i = 0; i < tableEntries().size(); ++i)
-        if (tableEntries()[i].pointer() != model[pointerIndices[i]])
-            fail("pointer", tableEntries()[i].name);
+    for (std::size_t i = 0; i < knownEntryPoints.size(); ++i)
+        if (knownEntryPoints[i].pointer() != model[pointerIndices[i]])
+            fail("pointer", knownEntryPoints[i].name);
 }
 
 // The fuzzed queries, and every listed name with its ASCII letters' case turned over.
@@ -289,7 +289,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     names model;
     names lookups;
     int bindingCalls = 0;
-    std::vector<procAddress> pointers(tableEntries().size(), poisonAddress);
+    std::vector<procAddress> pointers(knownEntryPoints.size(), poisonAddress);
     const bool reachedBinding = modelGather(model, fake, lookups, bindingCalls);
     modelLoad(model, fake, lookups, pointers);
     const procAddress getter =
@@ -308,7 +308,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fail("names listed with no context");
         if (fake.glStringCalls != 0 || !fake.lookups.empty())
             fail("a binding asked with no context");
-        checkPointers(std::vector<procAddress>(tableEntries().size(), poisonAddress));
+        checkPointers(std::vector<procAddress>(knownEntryPoints.size(), poisonAddress));
         contextCurrent = true;
     }
     // The first query with a context current builds: getExtensions() or isSupported().

@@ -56,11 +56,6 @@ inline const std::vector<tableEntry> knownEntryPoints = {GLEXTENSION_TABLE(REGIS
 inline const std::vector<tableEntry> builtinEntryPoints = {GLEXTENSION_BUILTIN_TABLE(REGISTRY_TEST_ENTRY)};
 #undef REGISTRY_TEST_ENTRY
 
-inline const std::vector<tableEntry>& tableEntries()
-{
-    return knownEntryPoints;
-}
-
 // For each entry, the index of the first entry with its name: rows that share a
 // name share its one pointer.
 inline const std::vector<std::size_t> pointerIndices = [] {
@@ -75,7 +70,7 @@ inline const std::vector<std::size_t> pointerIndices = [] {
 template <typename extensionSet> std::set<std::string> loadedNames(const extensionSet& extensions)
 {
     std::set<std::string> names;
-    for (const tableEntry& entry : tableEntries())
+    for (const tableEntry& entry : knownEntryPoints)
         if (std::find(extensions.begin(), extensions.end(), entry.extension) != extensions.end())
             names.insert(entry.name);
     return names;
@@ -85,7 +80,7 @@ template <typename extensionSet> std::set<std::string> loadedNames(const extensi
 inline std::vector<std::string> tableExtensions()
 {
     std::vector<std::string> names;
-    for (const tableEntry& entry : tableEntries())
+    for (const tableEntry& entry : knownEntryPoints)
         if (names.empty() || names.back() != entry.extension)
             names.push_back(entry.extension);
     return names;
@@ -95,7 +90,7 @@ inline std::vector<std::string> tableExtensions()
 inline std::vector<std::string> rowNames(const std::string& extension)
 {
     std::vector<std::string> names;
-    for (const tableEntry& entry : tableEntries())
+    for (const tableEntry& entry : knownEntryPoints)
         if (entry.extension == extension)
             names.push_back(entry.name);
     return names;
@@ -144,7 +139,7 @@ public:
         fake.bindingNames = std::move(bindingNames);
         std::size_t index = 0;
         fake.entryPoints["wglGetExtensionsStringARB"] = addressOf(index++);
-        for (const tableEntry& entry : tableEntries())
+        for (const tableEntry& entry : knownEntryPoints)
             fake.entryPoints[entry.name] = addressOf(index++);
         fake.entryPoints["glGetStringi"] = reinterpret_cast<procAddress>(&getStringi);
         return fake;

@@ -280,7 +280,7 @@ TEST_P(realContextTest, listedRowsHoldTheBindingsOwnLookupsAndTheRestStayNull)
     int loaded = 0;
     // A name that rows share has one pointer, loaded when any of them is listed.
     const std::set<std::string> listedPointers = loadedNames(listed);
-    for (const tableEntry& entry : tableEntries()) {
+    for (const tableEntry& entry : knownEntryPoints) {
         if (listedPointers.count(entry.name)) {
             EXPECT_EQ(entry.pointer(), context->lookup(entry.name.c_str())) << entry.name;
             loaded += entry.pointer() != nullptr;

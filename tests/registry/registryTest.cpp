@@ -31,7 +31,7 @@ protected:
 void expectOnlyRowsLoaded(const fakeBinding& fake, const std::set<std::string>& rows)
 {
     const std::set<std::string> loaded = loadedNames(rows);
-    for (const tableEntry& entry : tableEntries()) {
+    for (const tableEntry& entry : knownEntryPoints) {
         if (loaded.count(entry.name))
             EXPECT_EQ(entry.pointer(), fake.addressFor(entry.name)) << entry.name;
         else
@@ -382,7 +382,7 @@ TEST_F(registryTest, missingEntryPointIsStoredAsNullAndTheRestOfItsRowLoads)
 
     EXPECT_EQ(fake.lookups, lookupsOf({"GL_ARB_vertex_buffer_object"}));
     EXPECT_EQ(pglMapBuffer, nullptr);
-    for (const tableEntry& entry : tableEntries()) {
+    for (const tableEntry& entry : knownEntryPoints) {
         if (entry.name == "glMapBuffer")
             continue;
         if (entry.extension == "GL_ARB_vertex_buffer_object")

@@ -141,11 +141,12 @@ TEST_P(glextinfoOnContext, jsonAgreesWithTheDriverAndTheTable)
         SCOPED_TRACE(extensions[i]);
         const bool listed = std::find(names.begin(), names.end(), extensions[i]) != names.end();
         listedRows += listed;
+        const std::size_t rowSize = rowNames(extensions[i]).size();
         EXPECT_EQ(row.at("name"), extensions[i]);
         EXPECT_EQ(row.at("listed"), listed);
-        EXPECT_EQ(row.at("entryPoints"), rowNames(extensions[i]).size());
+        EXPECT_EQ(row.at("entryPoints"), rowSize);
         // Mesa has every entry point of every extension it lists.
-        EXPECT_EQ(row.at("found"), listed ? rowNames(extensions[i]).size() : 0u);
+        EXPECT_EQ(row.at("found"), listed ? rowSize : 0u);
         EXPECT_EQ(row.at("missing"), json::array());
     }
     if (tested.request.kind != contextKind::es) {

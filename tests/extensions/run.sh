@@ -102,7 +102,8 @@ all)
     export PKG_CONFIG_PATH
     PKG_CONFIG_PATH=$(dirname "$(find "$work/prefix" -name glextension.pc)")
     # shellcheck disable=SC2046 # the flags are words
-    g++ -std=c++17 -Wall -Wextra -Wpedantic -Werror $flags -DPROBE_CALLS "$probe/probe.cpp" -o "$work/pkgProbe" \
+    g++ -std=c++17 -Wall -Wextra -Wpedantic -Werror $flags -DPROBE_CALLS -I"$source/tests/install/consumer" \
+        "$probe/probe.cpp" -o "$work/pkgProbe" \
         $(pkg-config --cflags --libs --static glextension)
     run "$work/pkgProbe" compat "${required[@]}"
 

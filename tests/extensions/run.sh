@@ -32,10 +32,7 @@ fi
 listed="GL_KHR_debug;GL_ARB_buffer_storage;GL_ARB_texture_storage;GL_ARB_gl_spirv;GL_NV_command_list"
 required=(GL_KHR_debug GL_ARB_buffer_storage GL_ARB_texture_storage)
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$source/tests/install/consumerSteps.sh"
 
 # Runs a probe and shows what it printed; fails when it does.
 run() {
@@ -46,13 +43,9 @@ run() {
 # Configures the probe with the registry as its subproject and builds it.
 buildSubproject() {
     local dir=$1 rows=$2 calls=$3 shared=$4
-    cmake -S "$probe" -B "$dir" -DGLEXTENSION_SOURCE_DIR="$source" -DPROBE_EXTENSIONS="$rows" \
-        -DPROBE_CALLS="$calls" -DBUILD_SHARED_LIBS="$shared" "$werror" "${sanitizeFlags[@]}" \
-        >"$dir.configure.log" || {
-        cat "$dir.configure.log"
-        fail "configure of $dir"
-    }
-    grep 'glExtension:' "$dir.configure.log" || true
+    quiet cmake -S "$probe" -B "$dir" -DGLEXTENSION_SOURCE_DIR="$source" -DPROBE_EXTENSIONS="$rows" \
+        -DPROBE_CALLS="$calls" -DBUILD_SHARED_LIBS="$shared" "$werror" "${sanitizeFlags[@]}"
+    grep 'glExtension:' "$work/step.log" || true
     cmake --build "$dir" "${jobs[@]}" --target probe
 }
 
@@ -78,33 +71,23 @@ listed)
     run "$work/build/probe" core "${required[@]}"
     ;;
 all)
-    cmake -S "$source" -B "$work/build" -DGLEXTENSION_EXTENSIONS=all -DBUILD_TESTING=OFF \
-        -DCUBEVIEW_BUILD_VIEWER=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" "${sanitize[@]}" \
-        >"$work/configure.log" || {
-        cat "$work/configure.log"
-        fail "configure with GLEXTENSION_EXTENSIONS=all"
-    }
-    grep 'glExtension:' "$work/configure.log"
+    quiet cmake -S "$source" -B "$work/build" -DGLEXTENSION_EXTENSIONS=all -DBUILD_TESTING=OFF \
+        -DCUBEVIEW_BUILD_VIEWER=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" "${sanitize[@]}"
+    grep 'glExtension:' "$work/step.log"
     cmake --build "$work/build" "${jobs[@]}" --target glextension glextinfo
-    cmake --install "$work/build" --prefix "$work/prefix" >"$work/install.log"
+    installMoved "$work/build" "$work/prefix"
     header=$(find "$work/prefix" -name glExtensionExtraRows.h)
     [ -n "$header" ] || fail "the generated glExtensionExtraRows.h is not installed"
     cmp "$header" "$work/build/src/glextension/generated/glExtensionExtraRows.h" ||
         fail "the installed rows differ from the built ones"
 
-    cmake -S "$probe" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$work/prefix" \
-        -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON "${sanitizeFlags[@]}" >"$work/consumer.log"
-    grep -q "glExtension from $work/prefix/" "$work/consumer.log" || fail "find_package did not take the installed package"
-    cmake --build "$work/consumer" "${jobs[@]}"
-    run "$work/consumer/probe" compat "${required[@]}"
-    run "$work/consumer/probe" core "${required[@]}"
+    cmakeConsumer "$work/prefix" "$probe"
+    run "$consumerDir/probe" compat "${required[@]}"
+    run "$consumerDir/probe" core "${required[@]}"
 
-    export PKG_CONFIG_PATH
-    PKG_CONFIG_PATH=$(dirname "$(find "$work/prefix" -name glextension.pc)")
-    # shellcheck disable=SC2046 # the flags are words
-    g++ -std=c++17 -Wall -Wextra -Wpedantic -Werror $flags -DPROBE_CALLS "$probe/probe.cpp" -o "$work/pkgProbe" \
-        $(pkg-config --cflags --libs --static glextension)
-    run "$work/pkgProbe" compat "${required[@]}"
+    pkgConfigConsumer "$work/prefix" static "$probe/probe.cpp" "$work/pkgConfig/probe" -DPROBE_CALLS \
+        -I"$source/tests/install/consumer"
+    run "$work/pkgConfig/probe" compat "${required[@]}"
 
     # glextinfo walks the same table: its rows include the extra ones, found whole.
     "$work/prefix/bin/glextinfo" --egl --core >"$work/glextinfo.txt" || fail "glextinfo --egl --core"
@@ -116,20 +99,13 @@ all)
     done
     ;;
 suite)
-    cmake -S "$source" -B "$work/build" -DGLEXTENSION_EXTENSIONS="$listed" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        "$werror" >"$work/configure.log" || {
-        cat "$work/configure.log"
-        fail "configure with GLEXTENSION_EXTENSIONS=$listed"
-    }
+    quiet cmake -S "$source" -B "$work/build" -DGLEXTENSION_EXTENSIONS="$listed" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        "$werror"
     cmake --build "$work/build" "${jobs[@]}" --target registryFakeTest registryRealContextTest \
         registryKhronosTableTest registryFuzzReplay
-    ctest --test-dir "$work/build" "${jobs[@]}" --output-on-failure \
-        -R '^(registryFakeTest|registryRealContextTest|registryKhronosTableTest|fuzz)\.' \
-        >"$work/ctest.log" || {
-        cat "$work/ctest.log"
-        fail "the registry's tests on the listed rows"
-    }
-    tail -n 5 "$work/ctest.log"
+    quiet ctest --test-dir "$work/build" "${jobs[@]}" --output-on-failure \
+        -R '^(registryFakeTest|registryRealContextTest|registryKhronosTableTest|fuzz)\.'
+    tail -n 5 "$work/step.log"
     ;;
 errors)
     # Each case: the options, then the lines its configure must print, '|' between.

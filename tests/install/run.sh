@@ -23,70 +23,7 @@ flags=${CONSUMER_FLAGS:-}
 # The context is surfaceless: no X server is needed, and none is reached for.
 unset DISPLAY WAYLAND_DISPLAY
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-# Output is searched as a whole (grep -q <<<"$(...)"), never piped into grep -q:
-# its early exit would fail the writer with SIGPIPE, and pipefail the check.
-
-# Runs a command with its output in a log, shown only when it fails.
-quiet() {
-    local log="$work/step.log"
-    "$@" >"$log" 2>&1 || {
-        cat "$log" >&2
-        fail "$*"
-    }
-}
-
-# Installs build directory $1 into a staging prefix and moves it to $2.
-installMoved() {
-    quiet cmake --install "$1" --prefix "$work/staging"
-    rm -rf "$2"
-    mv "$work/staging" "$2"
-    for header in glExtension.h glExtensionExport.h glExtensionTable.h glExtensionWGL.h; do
-        [ -f "$2/include/$header" ] || fail "$header is not installed"
-    done
-}
-
-libdirOf() {
-    local found
-    found=$(find "$1" -name 'libglextension.*' -printf '%h\n' | sort -u)
-    [ -n "$found" ] || fail "no libglextension installed in $1"
-    echo "$found"
-}
-
-# The consumer project against the installed package in prefix $1; sets consumerDir.
-cmakeConsumer() {
-    consumerDir="$work/consumer"
-    cmake -S "$consumer" -B "$consumerDir" -DCMAKE_PREFIX_PATH="$1" -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON \
-        -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
-        >"$work/configure.log" 2>&1 || {
-        cat "$work/configure.log" >&2
-        fail "configuring the consumer"
-    }
-    grep -q "glExtension from $1/" "$work/configure.log" || fail "find_package did not take the installed package"
-    quiet cmake --build "$consumerDir" -j6
-}
-
-# The consumer program alone, compiled with what pkg-config says for prefix $1
-# (with --static when $2 is static); sets consumerDir.
-pkgConfigConsumer() {
-    local libdir pcflags
-    libdir=$(libdirOf "$1")
-    export PKG_CONFIG_PATH="$libdir/pkgconfig"
-    pcflags=$(pkg-config --cflags --libs ${2:+--$2} glextension) || fail "pkg-config knows no glextension"
-    echo "pkg-config: $pcflags"
-    case "$pcflags" in
-    *"-L$1/"*) ;;
-    *) fail "pkg-config points outside the installed prefix" ;;
-    esac
-    consumerDir="$work/consumer"
-    mkdir -p "$consumerDir"
-    # shellcheck disable=SC2086 # the flags are words
-    quiet g++ -std=c++17 -Wall -Wextra -Wpedantic -Werror $flags "$consumer/main.cpp" -o "$consumerDir/consumer" \
-        $pcflags
-}
+. "$src/tests/install/consumerSteps.sh"
 
 needed() {
     readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'
@@ -154,14 +91,15 @@ mkdir -p "$work"
 case "$mode" in
 static.cmake)
     installMoved "$build" "$work/prefix"
-    cmakeConsumer "$work/prefix"
+    cmakeConsumer "$work/prefix" "$consumer"
     checkLinkedStatic "$consumerDir/consumer"
     "$consumerDir/consumer"
     "$consumerDir/pluginLoader" "$consumerDir/libplugin.so"
     ;;
 static.pkg-config)
     installMoved "$build" "$work/prefix"
-    pkgConfigConsumer "$work/prefix" static
+    consumerDir="$work/consumer"
+    pkgConfigConsumer "$work/prefix" static "$consumer/main.cpp" "$consumerDir/consumer"
     checkLinkedStatic "$consumerDir/consumer"
     "$consumerDir/consumer"
     ;;
@@ -178,7 +116,7 @@ shared.build)
     echo "installed: $(cd "$libdir" && ls libglextension.so*)"
     ;;
 shared.cmake)
-    cmakeConsumer "$sharedPrefix"
+    cmakeConsumer "$sharedPrefix" "$consumer"
     for program in consumer libplugin.so; do
         checkLinkedShared "$consumerDir/$program" "$sharedPrefix"
     done
@@ -186,7 +124,8 @@ shared.cmake)
     "$consumerDir/pluginLoader" "$consumerDir/libplugin.so"
     ;;
 shared.pkg-config)
-    pkgConfigConsumer "$sharedPrefix"
+    consumerDir="$work/consumer"
+    pkgConfigConsumer "$sharedPrefix" "" "$consumer/main.cpp" "$consumerDir/consumer"
     # The prefix is no system directory: the loader is told where it is.
     export LD_LIBRARY_PATH
     LD_LIBRARY_PATH=$(libdirOf "$sharedPrefix")

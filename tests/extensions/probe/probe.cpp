@@ -6,17 +6,17 @@
 //                              rows are listed and loaded, and calls through them work
 // It prints what it finds and exits with 1 after the first failed check.
 #include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <glExtension.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "surfacelessContext.h"
 
 namespace {
 
@@ -66,17 +66,8 @@ int checkTable(int rows, int entries)
 
 bool makeContext(bool core)
 {
+    // The context is surfaceless: no X server is needed, and none is reached for.
     unsetenv("DISPLAY");
-    const EGLDisplay display =
-        eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_API))
-        return false;
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                       EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint configs = 0;
-    if (!eglChooseConfig(display, configAttributes, &config, 1, &configs) || configs < 1)
-        return false;
     const EGLint coreAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
                                      4,
                                      EGL_CONTEXT_MINOR_VERSION,
@@ -84,9 +75,7 @@ bool makeContext(bool core)
                                      EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                      EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                      EGL_NONE};
-    const EGLContext context =
-        eglCreateContext(display, config, EGL_NO_CONTEXT, core ? coreAttributes : nullptr);
-    return context != EGL_NO_CONTEXT && eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
+    return makeSurfacelessContext(core ? coreAttributes : nullptr);
 }
 
 // The context's GL extension names, asked the way its profile answers.
@@ -204,20 +193,18 @@ int checkContext(bool core, const std::vector<std::string>& required)
     for (const entry& e : builtinTable)
         builtin.insert(e.extension);
     const std::size_t builtinRows = builtin.size();
-    std::size_t listedRows = 0, listedExtra = 0, entryPoints = 0, loadedEntryPoints = 0;
+    std::size_t listedRows = 0, listedExtra = 0, loadedEntryPoints = 0;
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (listed.count(rows[i])) {
             ++listedRows;
             listedExtra += i >= builtinRows;
         }
-    for (const entry& e : table) {
-        ++entryPoints;
+    for (const entry& e : table)
         loadedEntryPoints += e.pointer() != nullptr;
-    }
     std::printf(
         "%s: %zu rows (%zu extra), %zu entry points; listed and loaded: %zu rows (%zu extra), %zu entry "
         "points non-null\n",
-        core ? "core" : "compatibility", rows.size(), rows.size() - builtinRows, entryPoints, listedRows,
+        core ? "core" : "compatibility", rows.size(), rows.size() - builtinRows, std::size(table), listedRows,
         listedExtra, loadedEntryPoints);
     check(listedExtra < rows.size() - builtinRows, "at least one extra row is not listed, and so stays null");
 

@@ -7,8 +7,9 @@
 #include <cstdio>
 
 // Makes the context current on this thread; false, with a line saying why, when
-// the driver cannot.
-inline bool makeSurfacelessContext()
+// the driver cannot. contextAttributes (EGL_NONE-terminated) choose a version or
+// profile; without them the driver's default (compatibility) context is made.
+inline bool makeSurfacelessContext(const EGLint* contextAttributes = nullptr)
 {
     const EGLDisplay display =
         eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
@@ -25,7 +26,7 @@ inline bool makeSurfacelessContext()
         std::printf("no desktop GL config\n");
         return false;
     }
-    const EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
+    const EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
     if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
         std::printf("no current context\n");
         return false;

@@ -17,15 +17,6 @@
 
 #include "wglTestSupport.h"
 
-namespace {
-
-using wglTest::procAddress;
-
-using wglTest::contains;
-using wglTest::loadedEntryPoint;
-
-} // namespace
-
 int main()
 {
     wglTest::checker check;
@@ -80,24 +71,12 @@ int main()
     glExtension& registry = glExtension::getInstance();
     const std::vector<std::string>& listed = registry.getExtensions();
     check(listed == expected,
-          "the list is glGetStringi's and WGL's names, sorted: " + std::to_string(listed.size()) +
-              " names, " + std::to_string(expected.size()) + " expected");
+          "the list is glGetStringi's and WGL's names, sorted: " + wglTest::difference(listed, expected));
 
-    const loadedEntryPoint loaded[] = {GLEXTENSION_TABLE(LOADED_ENTRY_POINT)};
-    int rows = 0, pointers = 0;
-    std::string previous;
-    for (const loadedEntryPoint& entry : loaded) {
-        const bool listedRow = contains(listed, entry.extension);
-        if (listedRow && entry.extension != previous)
-            ++rows;
-        previous = entry.extension;
-        const procAddress driver = listedRow ? wglTest::driverLookup(entry.name) : nullptr;
-        check(entry.pointer == driver,
-              std::string("p") + entry.name + (listedRow ? " is the driver's" : " is null"));
-        pointers += entry.pointer != nullptr;
-    }
+    const wglTest::loadedEntryPoint loaded[] = {GLEXTENSION_TABLE(LOADED_ENTRY_POINT)};
+    const wglTest::listedPointers seen = wglTest::checkListedPointers(check, loaded, listed);
     std::printf("core 4.5 under WGL: %zu names, %d known rows listed, %d pointers loaded\n", listed.size(),
-                rows, pointers);
+                seen.rows, seen.loaded);
 
     // The first, the last and a middle one of the names that are not empty (a
     // doubled space lists an empty one).

@@ -10,38 +10,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "wglTestSupport.h"
 
-namespace {
-
-using wglTest::procAddress;
-
 using wglTest::contains;
 using wglTest::loadedEntryPoint;
-
-// What one sorted list has that the other lacks, duplicates counted.
-std::string difference(const std::vector<std::string>& got, const std::vector<std::string>& expected)
-{
-    if (!std::is_sorted(got.begin(), got.end()))
-        return "the names are not sorted";
-    std::vector<std::string> extra, missing;
-    std::set_difference(got.begin(), got.end(), expected.begin(), expected.end(), std::back_inserter(extra));
-    std::set_difference(expected.begin(), expected.end(), got.begin(), got.end(),
-                        std::back_inserter(missing));
-    std::string text =
-        std::to_string(got.size()) + " names, " + std::to_string(expected.size()) + " expected;";
-    for (const std::string& name : extra)
-        text += " +'" + name + "'";
-    for (const std::string& name : missing)
-        text += " -'" + name + "'";
-    return text;
-}
-
-} // namespace
+using wglTest::procAddress;
 
 int main()
 {
@@ -75,7 +51,7 @@ int main()
 
     check(&registry == &glExtension::getInstance(), "getInstance gives one registry");
     check(registry.getExtensions() == expected, "gathered names are the GL and WGL names, sorted: " +
-                                                    difference(registry.getExtensions(), expected));
+                                                    wglTest::difference(registry.getExtensions(), expected));
     check(reinterpret_cast<procAddress>(pwglGetExtensionsStringARB) ==
               reinterpret_cast<procAddress>(getExtensionsString),
           "pwglGetExtensionsStringARB is wglGetProcAddress(\"wglGetExtensionsStringARB\")");
@@ -88,23 +64,16 @@ int main()
         check(registry.isSupported(name), std::string("isSupported(") + name + ")");
     }
 
-    // Every pointer of a listed row is the driver's answer for its name; every
-    // pointer of an unlisted row stays null.
     const loadedEntryPoint loaded[] = {GLEXTENSION_TABLE(LOADED_ENTRY_POINT)};
-    int missing = 0;
-    for (const loadedEntryPoint& entry : loaded) {
-        const bool listed = contains(expected, entry.extension);
-        const procAddress driver = listed ? wglTest::driverLookup(entry.name) : nullptr;
-        check(entry.pointer == driver,
-              std::string("p") + entry.name + (listed ? " is the driver's" : " is null"));
-        if (listed && !driver) {
-            ++missing;
-            std::printf("note: %s is listed but the driver has no %s\n", entry.extension, entry.name);
-        }
+    const wglTest::listedPointers seen = wglTest::checkListedPointers(check, loaded, expected);
+    for (const loadedEntryPoint* entry : seen.missing)
+        std::printf("note: %s is listed but the driver has no %s\n", entry->extension, entry->name);
+    std::printf("entry points listed but missing in the driver: %zu\n", seen.missing.size());
+    // The binding's own entry points are loaded whenever their rows are listed.
+    for (const loadedEntryPoint& entry : loaded)
         if (std::string(entry.extension).rfind("WGL_", 0) == 0)
-            check(!listed || entry.pointer, std::string("p") + entry.name + " is loaded");
-    }
-    std::printf("entry points listed but missing in the driver: %d\n", missing);
+            check(!contains(expected, entry.extension) || entry.pointer,
+                  std::string("p") + entry.name + " is loaded");
 
     // The loaded pointers are callable WGL and GL functions.
     if (pwglSwapIntervalEXT && pwglGetSwapIntervalEXT) {

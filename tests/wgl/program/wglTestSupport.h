@@ -1,12 +1,13 @@
 // What the WGL test programs share: a hidden window with a legacy WGL context
 // made current, a raw lookup that bypasses the registry, the table's pointers as
-// they stand, and a check helper.
+// they stand, and check helpers.
 #pragma once
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -122,11 +123,30 @@ struct loadedEntryPoint {
     procAddress pointer;
 };
 
-#define LOADED_ENTRY_POINT(extension, name, type) {#extension, #name, reinterpret_cast<procAddress>(p##name)},
+#define LOADED_ENTRY_POINT(extension, name, type)                                                            \
+    {#extension, #name, reinterpret_cast<wglTest::procAddress>(p##name)},
 
 inline bool contains(const std::vector<std::string>& names, const std::string& name)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// What one sorted list has that the other lacks, duplicates counted.
+inline std::string difference(const std::vector<std::string>& got, const std::vector<std::string>& expected)
+{
+    if (!std::is_sorted(got.begin(), got.end()))
+        return "the names are not sorted";
+    std::vector<std::string> extra, missing;
+    std::set_difference(got.begin(), got.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+    std::set_difference(expected.begin(), expected.end(), got.begin(), got.end(),
+                        std::back_inserter(missing));
+    std::string text =
+        std::to_string(got.size()) + " names, " + std::to_string(expected.size()) + " expected;";
+    for (const std::string& name : extra)
+        text += " +'" + name + "'";
+    for (const std::string& name : missing)
+        text += " -'" + name + "'";
+    return text;
 }
 
 class checker {
@@ -151,5 +171,35 @@ private:
     int count = 0;
     int failed = 0;
 };
+
+// What checkListedPointers saw beside its checks.
+struct listedPointers {
+    int rows = 0;                                 // runs of the table whose row is listed
+    int loaded = 0;                               // pointers that are not null
+    std::vector<const loadedEntryPoint*> missing; // listed, but the driver has no such name
+};
+
+// Every pointer of a listed row is the driver's answer for its name; every pointer
+// of an unlisted row stays null. loaded is {GLEXTENSION_TABLE(LOADED_ENTRY_POINT)}.
+template <std::size_t size>
+listedPointers checkListedPointers(checker& check, const loadedEntryPoint (&loaded)[size],
+                                   const std::vector<std::string>& listed)
+{
+    listedPointers seen;
+    std::string previous;
+    for (const loadedEntryPoint& entry : loaded) {
+        const bool listedRow = contains(listed, entry.extension);
+        if (listedRow && entry.extension != previous)
+            ++seen.rows;
+        previous = entry.extension;
+        const procAddress driver = listedRow ? driverLookup(entry.name) : nullptr;
+        check(entry.pointer == driver,
+              std::string("p") + entry.name + (listedRow ? " is the driver's" : " is null"));
+        if (listedRow && !driver)
+            seen.missing.push_back(&entry);
+        seen.loaded += entry.pointer != nullptr;
+    }
+    return seen;
+}
 
 } // namespace wglTest

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -29,14 +30,6 @@ std::string temporaryFile(const char* kind)
         throw std::runtime_error("mkstemp failed");
     close(fd);
     return path;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // PR_SET_PDEATHSIG fires when the thread that forked the child ends, not when the
@@ -125,11 +118,19 @@ std::string findProgram(const std::string& name, const std::vector<std::string>&
     if (close_range(firstToClose, ~0U, 0) != 0)
         for (int fd = static_cast<int>(firstToClose); fd < 65536; ++fd)
             close(fd);
+    if (!setup.workingDirectory.empty() && chdir(setup.workingDirectory.c_str()) != 0)
+        _exit(127);
     execve(program, argv, envp);
     _exit(127);
 }
 
 } // namespace
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 pid_t spawnTiedChild(const std::vector<std::string>& argv,
                      const std::map<std::string, std::string>& environment, const childSetup& setup)
@@ -171,10 +172,9 @@ pid_t spawnTiedChild(const std::vector<std::string>& argv,
 }
 
 childProcess::childProcess(const std::vector<std::string>& argv,
-                           const std::map<std::string, std::string>& environment)
+                           const std::map<std::string, std::string>& environment, childSetup setup)
     : outPath(temporaryFile("out")), errPath(temporaryFile("err"))
 {
-    childSetup setup;
     setup.out = open(outPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     setup.err = open(errPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     try {

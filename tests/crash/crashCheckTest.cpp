@@ -10,7 +10,6 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
-#include <poll.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -62,22 +61,10 @@ runResult runCrashing(const char* how)
         spawnTiedChild({CRASHING_TEST_PATH}, {{"CRASH_HOW", how}, {"ASAN_OPTIONS", asanOptions}}, setup);
     close(fds[1]);
 
+    const readResult output = readUntil(fds[0], start + promptly);
     runResult result;
-    const auto deadline = start + promptly;
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady_clock::now());
-        pollfd ready{fds[0], POLLIN, 0};
-        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
-            break;
-        char buffer[4096];
-        const ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n <= 0) {
-            result.closed = n == 0;
-            break;
-        }
-        result.output.append(buffer, static_cast<std::size_t>(n));
-    }
+    result.output = output.text;
+    result.closed = output.ended;
     close(fds[0]);
     int status = 0;
     // The test itself has ended once its output has; a straggler is killed.

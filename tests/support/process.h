@@ -28,6 +28,14 @@ struct childSetup {
 pid_t spawnTiedChild(const std::vector<std::string>& argv,
                      const std::map<std::string, std::string>& environment, const childSetup& setup);
 
+// What fd yields until its end or the deadline, whichever comes first; ended says
+// whether its end was reached.
+struct readResult {
+    std::string text;
+    bool ended = false;
+};
+readResult readUntil(int fd, std::chrono::steady_clock::time_point deadline);
+
 // Everything in the file; empty when it cannot be read.
 std::string readFile(const std::string& path);
 

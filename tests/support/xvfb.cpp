@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
-#include <poll.h>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -151,27 +150,10 @@ xvfbServer::xvfbServer(int width, int height)
     close(writeEnd.fd);
     writeEnd.fd = -1;
 
-    // Xvfb writes its display number once it accepts connections; end of file
-    // means that it died first.
-    std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd ready{readEnd.fd, POLLIN, 0};
-        const int polled = left.count() > 0 ? poll(&ready, 1, static_cast<int>(left.count())) : 0;
-        if (polled < 0 && errno == EINTR)
-            continue;
-        if (polled <= 0)
-            break;
-        char c;
-        const ssize_t n = read(readEnd.fd, &c, 1);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n != 1 || c == '\n')
-            break;
-        number += c;
-    }
+    // Xvfb writes its display number and a newline once it accepts connections, and
+    // closes the descriptor; end of file with nothing written means that it died first.
+    const std::string written = readUntil(readEnd.fd, std::chrono::steady_clock::now() + 10s).text;
+    const std::string number = written.substr(0, written.find('\n'));
     if (number.empty()) {
         const std::string message = errors.fd >= 0 ? readAll(errors.fd) : std::string();
         stopServer(pid);

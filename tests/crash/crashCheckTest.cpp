@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -39,7 +38,7 @@ void PrintTo(const endCase& c, std::ostream* out)
 struct runResult {
     std::string output;
     bool closed = false; // the output pipe reached its end before the deadline
-    std::optional<int> status;
+    int status = 0;
     steady_clock::duration took{};
 };
 
@@ -66,14 +65,12 @@ runResult runCrashing(const char* how)
     result.output = output.text;
     result.closed = output.ended;
     close(fds[0]);
-    int status = 0;
     // The test itself has ended once its output has; a straggler is killed.
-    if (waitpid(pid, &status, WNOHANG) != pid) {
+    if (waitpid(pid, &result.status, WNOHANG) != pid) {
         kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+        waitpid(pid, &result.status, 0);
     }
     result.took = steady_clock::now() - start;
-    result.status = status;
     return result;
 }
 
@@ -121,9 +118,8 @@ TEST_P(crashWhileServerRuns, failsPromptlyAndLeavesNothingRunning)
 
     EXPECT_TRUE(run.closed) << "its output was still open after " << seconds << " s:\n" << run.output;
     EXPECT_LT(seconds, std::chrono::duration<double>(promptly).count());
-    ASSERT_TRUE(run.status);
-    EXPECT_TRUE(WIFSIGNALED(*run.status) && WTERMSIG(*run.status) == c.signal)
-        << "ended with status " << *run.status << " instead of signal " << c.signal << ":\n"
+    EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == c.signal)
+        << "ended with status " << run.status << " instead of signal " << c.signal << ":\n"
         << run.output;
     // The crash is reported under the test's name.
     EXPECT_NE(run.output.find("[ RUN      ] crashing.whileItsServerRuns"), std::string::npos) << run.output;

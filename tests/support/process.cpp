@@ -23,14 +23,26 @@ extern char** environ;
 
 namespace {
 
-std::string temporaryFile(const char* kind)
+// Unlinked at once, so that nothing of it is left behind however this process ends.
+int temporaryFile(const char* kind)
 {
     std::string path = std::string(P_tmpdir) + "/cubeview-" + kind + "-XXXXXX";
-    int fd = mkstemp(path.data());
+    const int fd = mkostemp(path.data(), O_CLOEXEC);
     if (fd < 0)
         throw std::runtime_error("mkstemp failed");
-    close(fd);
-    return path;
+    unlink(path.c_str());
+    return fd;
+}
+
+// The whole file from its start; the offset, which the child writes at, is left alone.
+std::string readFrom(int fd)
+{
+    std::string text;
+    char buffer[4096];
+    off_t at = 0;
+    for (ssize_t n; (n = pread(fd, buffer, sizeof buffer, at)) > 0; at += n)
+        text.append(buffer, static_cast<std::size_t>(n));
+    return text;
 }
 
 // PR_SET_PDEATHSIG fires when the thread that forked the child ends, not when the
@@ -198,23 +210,17 @@ pid_t spawnTiedChild(const std::vector<std::string>& argv,
 
 childProcess::childProcess(const std::vector<std::string>& argv,
                            const std::map<std::string, std::string>& environment, childSetup setup)
-    : outPath(temporaryFile("out")), errPath(temporaryFile("err"))
 {
-    setup.out = open(outPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    setup.err = open(errPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     try {
-        if (setup.out < 0 || setup.err < 0)
-            throw std::runtime_error("cannot open the child's output files");
+        outFile = temporaryFile("out");
+        errFile = temporaryFile("err");
+        setup.out = outFile;
+        setup.err = errFile;
         pid = spawnTiedChild(argv, environment, setup);
     } catch (...) {
-        close(setup.out);
-        close(setup.err);
-        unlink(outPath.c_str());
-        unlink(errPath.c_str());
+        closeFiles();
         throw;
     }
-    close(setup.out);
-    close(setup.err);
 }
 
 childProcess::~childProcess()
@@ -223,8 +229,14 @@ childProcess::~childProcess()
         kill(SIGKILL);
         wait(std::chrono::seconds(5));
     }
-    unlink(outPath.c_str());
-    unlink(errPath.c_str());
+    closeFiles();
+}
+
+void childProcess::closeFiles()
+{
+    for (int fd : {outFile, errFile})
+        if (fd >= 0)
+            close(fd);
 }
 
 std::optional<int> childProcess::wait(std::chrono::milliseconds timeout)
@@ -261,10 +273,10 @@ void childProcess::kill(int signal)
 
 std::string childProcess::standardOutput() const
 {
-    return readFile(outPath);
+    return readFrom(outFile);
 }
 
 std::string childProcess::standardError() const
 {
-    return readFile(errPath);
+    return readFrom(errFile);
 }

@@ -67,5 +67,7 @@ private:
     bool ended = false;
     bool killedBySignal = false;
     int status = 0;
-    std::string outPath, errPath;
+    int outFile = -1, errFile = -1;
+
+    void closeFiles();
 };

@@ -8,9 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <optional>
 #include <ostream>
-#include <poll.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -40,7 +38,7 @@ void PrintTo(const endCase& c, std::ostream* out)
 struct runResult {
     std::string output;
     bool closed = false; // the output pipe reached its end before the deadline
-    std::optional<int> status;
+    int status = 0;
     steady_clock::duration took{};
 };
 
@@ -62,31 +60,17 @@ runResult runCrashing(const char* how)
         spawnTiedChild({CRASHING_TEST_PATH}, {{"CRASH_HOW", how}, {"ASAN_OPTIONS", asanOptions}}, setup);
     close(fds[1]);
 
+    const readResult output = readUntil(fds[0], start + promptly);
     runResult result;
-    const auto deadline = start + promptly;
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady_clock::now());
-        pollfd ready{fds[0], POLLIN, 0};
-        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
-            break;
-        char buffer[4096];
-        const ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n <= 0) {
-            result.closed = n == 0;
-            break;
-        }
-        result.output.append(buffer, static_cast<std::size_t>(n));
-    }
+    result.output = output.text;
+    result.closed = output.ended;
     close(fds[0]);
-    int status = 0;
     // The test itself has ended once its output has; a straggler is killed.
-    if (waitpid(pid, &status, WNOHANG) != pid) {
+    if (waitpid(pid, &result.status, WNOHANG) != pid) {
         kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+        waitpid(pid, &result.status, 0);
     }
     result.took = steady_clock::now() - start;
-    result.status = status;
     return result;
 }
 
@@ -134,9 +118,8 @@ TEST_P(crashWhileServerRuns, failsPromptlyAndLeavesNothingRunning)
 
     EXPECT_TRUE(run.closed) << "its output was still open after " << seconds << " s:\n" << run.output;
     EXPECT_LT(seconds, std::chrono::duration<double>(promptly).count());
-    ASSERT_TRUE(run.status);
-    EXPECT_TRUE(WIFSIGNALED(*run.status) && WTERMSIG(*run.status) == c.signal)
-        << "ended with status " << *run.status << " instead of signal " << c.signal << ":\n"
+    EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == c.signal)
+        << "ended with status " << run.status << " instead of signal " << c.signal << ":\n"
         << run.output;
     // The crash is reported under the test's name.
     EXPECT_NE(run.output.find("[ RUN      ] crashing.whileItsServerRuns"), std::string::npos) << run.output;

@@ -2,8 +2,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -45,27 +43,16 @@ std::size_t findOutsideQuotes(const std::string& text, std::size_t from, visitor
     return std::string::npos;
 }
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string shellQuoted(const std::string& word)
-{
-    std::string quoted = "'";
-    for (char c : word)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 // Runs "apitrace dump" in dir (where --blobs writes its files); its standard output.
-std::string apitraceDump(const std::string& dir, const std::string& options, const std::string& trace)
+std::string apitraceDump(const std::string& dir, const std::vector<std::string>& options,
+                         const std::string& trace)
 {
-    childProcess dump({"sh", "-c",
-                       "cd " + shellQuoted(dir) + " && exec " + shellQuoted(APITRACE_PATH) +
-                           " dump --color=never --multiline=no " + options + " " +
-                           shellQuoted(std::filesystem::absolute(trace).string())});
+    std::vector<std::string> argv = {APITRACE_PATH, "dump", "--color=never", "--multiline=no"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(std::filesystem::absolute(trace).string());
+    childSetup setup;
+    setup.workingDirectory = dir;
+    childProcess dump(argv, {}, setup);
     const std::optional<int> status = dump.wait(60s);
     if (status != 0)
         throw std::runtime_error("apitrace dump failed: " + dump.standardError());
@@ -130,7 +117,7 @@ std::vector<std::string> apitraceLauncher(const std::string& trace)
 std::vector<glCall> readTrace(const std::string& trace)
 {
     scratchDirectory dir("cubeview-dump");
-    std::istringstream lines(apitraceDump(dir.path, "-v", trace));
+    std::istringstream lines(apitraceDump(dir.path, {"-v"}, trace));
     std::vector<glCall> calls;
     std::string line;
     while (std::getline(lines, line))
@@ -145,7 +132,7 @@ std::map<long, std::string> readBlobs(const std::string& trace, const std::vecto
     std::string callSet;
     for (long n : numbers)
         callSet += (callSet.empty() ? "" : ",") + std::to_string(n);
-    apitraceDump(dir.path, "--blobs --calls=" + callSet, trace);
+    apitraceDump(dir.path, {"--blobs", "--calls=" + callSet}, trace);
     std::map<long, std::string> blobs;
     for (long n : numbers) {
         const std::string path = dir.path + "/blob_call" + std::to_string(n) + ".bin";

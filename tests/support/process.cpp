@@ -8,7 +8,9 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <mutex>
+#include <poll.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/prctl.h>
@@ -21,22 +23,26 @@ extern char** environ;
 
 namespace {
 
-std::string temporaryFile(const char* kind)
+// Unlinked at once, so that nothing of it is left behind however this process ends.
+int temporaryFile(const char* kind)
 {
     std::string path = std::string(P_tmpdir) + "/cubeview-" + kind + "-XXXXXX";
-    int fd = mkstemp(path.data());
+    const int fd = mkostemp(path.data(), O_CLOEXEC);
     if (fd < 0)
         throw std::runtime_error("mkstemp failed");
-    close(fd);
-    return path;
+    unlink(path.c_str());
+    return fd;
 }
 
-std::string readFile(const std::string& path)
+// The whole file from its start; the offset, which the child writes at, is left alone.
+std::string readFrom(int fd)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    char buffer[4096];
+    off_t at = 0;
+    for (ssize_t n; (n = pread(fd, buffer, sizeof buffer, at)) > 0; at += n)
+        text.append(buffer, static_cast<std::size_t>(n));
+    return text;
 }
 
 // PR_SET_PDEATHSIG fires when the thread that forked the child ends, not when the
@@ -125,11 +131,43 @@ std::string findProgram(const std::string& name, const std::vector<std::string>&
     if (close_range(firstToClose, ~0U, 0) != 0)
         for (int fd = static_cast<int>(firstToClose); fd < 65536; ++fd)
             close(fd);
+    if (!setup.workingDirectory.empty() && chdir(setup.workingDirectory.c_str()) != 0)
+        _exit(127);
     execve(program, argv, envp);
     _exit(127);
 }
 
 } // namespace
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+readResult readUntil(int fd, std::chrono::steady_clock::time_point deadline)
+{
+    readResult result;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready{fd, POLLIN, 0};
+        const int polled = left.count() > 0 ? poll(&ready, 1, static_cast<int>(left.count())) : 0;
+        if (polled < 0 && errno == EINTR)
+            continue;
+        if (polled <= 0)
+            return result;
+        char buffer[4096];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            result.ended = n == 0;
+            return result;
+        }
+        result.text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
 
 pid_t spawnTiedChild(const std::vector<std::string>& argv,
                      const std::map<std::string, std::string>& environment, const childSetup& setup)
@@ -171,25 +209,18 @@ pid_t spawnTiedChild(const std::vector<std::string>& argv,
 }
 
 childProcess::childProcess(const std::vector<std::string>& argv,
-                           const std::map<std::string, std::string>& environment)
-    : outPath(temporaryFile("out")), errPath(temporaryFile("err"))
+                           const std::map<std::string, std::string>& environment, childSetup setup)
 {
-    childSetup setup;
-    setup.out = open(outPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    setup.err = open(errPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     try {
-        if (setup.out < 0 || setup.err < 0)
-            throw std::runtime_error("cannot open the child's output files");
+        outFile = temporaryFile("out");
+        errFile = temporaryFile("err");
+        setup.out = outFile;
+        setup.err = errFile;
         pid = spawnTiedChild(argv, environment, setup);
     } catch (...) {
-        close(setup.out);
-        close(setup.err);
-        unlink(outPath.c_str());
-        unlink(errPath.c_str());
+        closeFiles();
         throw;
     }
-    close(setup.out);
-    close(setup.err);
 }
 
 childProcess::~childProcess()
@@ -198,8 +229,14 @@ childProcess::~childProcess()
         kill(SIGKILL);
         wait(std::chrono::seconds(5));
     }
-    unlink(outPath.c_str());
-    unlink(errPath.c_str());
+    closeFiles();
+}
+
+void childProcess::closeFiles()
+{
+    for (int fd : {outFile, errFile})
+        if (fd >= 0)
+            close(fd);
 }
 
 std::optional<int> childProcess::wait(std::chrono::milliseconds timeout)
@@ -236,10 +273,10 @@ void childProcess::kill(int signal)
 
 std::string childProcess::standardOutput() const
 {
-    return readFile(outPath);
+    return readFrom(outFile);
 }
 
 std::string childProcess::standardError() const
 {
-    return readFile(errPath);
+    return readFrom(errFile);
 }

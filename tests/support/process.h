@@ -14,6 +14,7 @@ struct childSetup {
     int out = -1, err = -1; // its standard output and error; /dev/null for -1
     int passedFd = -1;      // handed over as its descriptor 3, when not -1
     int deathSignal = SIGKILL;
+    std::string workingDirectory; // where it starts; the caller's when empty
 };
 
 // Starts argv[0] (looked up on the PATH of the child's environment when it has no
@@ -22,15 +23,28 @@ struct childSetup {
 // ends, however it ends. It holds nothing of its caller's: standard input from
 // /dev/null, and no descriptor besides the three and the passed one, so that a pipe
 // of the caller's (ctest's output) closes when the caller ends. Throws when it
-// cannot fork; a program that cannot be run exits with status 127.
+// cannot fork; a program that cannot be run, or cannot enter its working directory,
+// exits with status 127.
 pid_t spawnTiedChild(const std::vector<std::string>& argv,
                      const std::map<std::string, std::string>& environment, const childSetup& setup);
 
+// What fd yields until its end or the deadline, whichever comes first; ended says
+// whether its end was reached.
+struct readResult {
+    std::string text;
+    bool ended = false;
+};
+readResult readUntil(int fd, std::chrono::steady_clock::time_point deadline);
+
+// Everything in the file; empty when it cannot be read.
+std::string readFile(const std::string& path);
+
 class childProcess {
 public:
-    // Starts argv as a tied child (above).
+    // Starts argv as a tied child (above); setup's out and err are replaced by the
+    // files that standardOutput() and standardError() read.
     explicit childProcess(const std::vector<std::string>& argv,
-                          const std::map<std::string, std::string>& environment = {});
+                          const std::map<std::string, std::string>& environment = {}, childSetup setup = {});
     ~childProcess();
     childProcess(const childProcess&) = delete;
     childProcess& operator=(const childProcess&) = delete;
@@ -53,5 +67,7 @@ private:
     bool ended = false;
     bool killedBySignal = false;
     int status = 0;
-    std::string outPath, errPath;
+    int outFile = -1, errFile = -1;
+
+    void closeFiles();
 };

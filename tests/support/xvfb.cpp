@@ -6,12 +6,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <map>
+#include <memory>
 #include <mutex>
-#include <poll.h>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "process.h"
 
@@ -97,27 +98,15 @@ struct descriptor {
 };
 
 // TERM, and KILL for one that has not gone within five seconds; then reaped.
-void stopServer(pid_t pid)
+void stopServer(childProcess& server)
 {
-    untrack(pid);
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 500; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) != 0)
-            return;
-        usleep(10000);
+    untrack(server.id());
+    server.kill(SIGTERM);
+    server.wait(5s);
+    if (server.running()) {
+        server.kill(SIGKILL);
+        server.wait(5s);
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
-
-std::string readAll(int fd)
-{
-    std::string text;
-    char buffer[512];
-    lseek(fd, 0, SEEK_SET);
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    return text;
 }
 
 } // namespace
@@ -129,52 +118,31 @@ xvfbServer::xvfbServer(int width, int height)
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
     descriptor readEnd{fds[0]}, writeEnd{fds[1]};
-    // Its messages go to a file, never to the test's own output: they matter only
-    // when it fails to start.
-    char errPath[] = "/tmp/cubeview-xvfb-XXXXXX";
-    descriptor errors{mkostemp(errPath, O_CLOEXEC)};
-    if (errors.fd >= 0)
-        unlink(errPath);
 
     childSetup setup;
-    setup.err = errors.fd;
     setup.passedFd = writeEnd.fd;
     // TERM, so that it removes its lock file and socket.
     setup.deathSignal = SIGTERM;
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    pid = spawnTiedChild({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
-                         {}, setup);
-    if (!track(pid)) {
-        stopServer(pid);
+    const std::vector<std::string> argv = {"Xvfb", "-displayfd", "3",   "-screen", "0",
+                                           screen, "-nolisten",  "tcp", "-noreset"};
+    // Its messages go to the child's standard error file, never to the test's own
+    // output: they matter only when it fails to start.
+    process = std::make_unique<childProcess>(argv, std::map<std::string, std::string>{}, setup);
+    if (!track(process->id())) {
+        stopServer(*process);
         throw std::runtime_error("too many Xvfb servers at once");
     }
     close(writeEnd.fd);
     writeEnd.fd = -1;
 
-    // Xvfb writes its display number once it accepts connections; end of file
-    // means that it died first.
-    std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd ready{readEnd.fd, POLLIN, 0};
-        const int polled = left.count() > 0 ? poll(&ready, 1, static_cast<int>(left.count())) : 0;
-        if (polled < 0 && errno == EINTR)
-            continue;
-        if (polled <= 0)
-            break;
-        char c;
-        const ssize_t n = read(readEnd.fd, &c, 1);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n != 1 || c == '\n')
-            break;
-        number += c;
-    }
+    // Xvfb writes its display number and a newline once it accepts connections, and
+    // closes the descriptor; end of file with nothing written means that it died first.
+    const std::string written = readUntil(readEnd.fd, std::chrono::steady_clock::now() + 10s).text;
+    const std::string number = written.substr(0, written.find('\n'));
     if (number.empty()) {
-        const std::string message = errors.fd >= 0 ? readAll(errors.fd) : std::string();
-        stopServer(pid);
+        const std::string message = process->standardError();
+        stopServer(*process);
         throw std::runtime_error("Xvfb did not start (is it installed?)" +
                                  (message.empty() ? std::string() : ":\n" + message));
     }
@@ -183,6 +151,10 @@ xvfbServer::xvfbServer(int width, int height)
 
 xvfbServer::~xvfbServer()
 {
-    if (pid > 0)
-        stopServer(pid);
+    stopServer(*process);
+}
+
+pid_t xvfbServer::id() const
+{
+    return process->id();
 }

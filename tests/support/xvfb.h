@@ -6,8 +6,11 @@
 // caller waiting for the test's output to close (ctest) is not kept waiting.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <sys/types.h>
+
+class childProcess;
 
 class xvfbServer {
 public:
@@ -18,9 +21,9 @@ public:
 
     // The display name, such as ":3".
     const std::string& display() const { return name; }
-    pid_t id() const { return pid; }
+    pid_t id() const;
 
 private:
-    pid_t pid = -1;
+    std::unique_ptr<childProcess> process;
     std::string name;
 };

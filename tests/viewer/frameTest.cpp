@@ -5,6 +5,8 @@
 #include <ostream>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "cubeModel.h"
 #include "pixelProbe.h"
@@ -45,27 +47,14 @@ TEST(firstFrame, cornersAreWhiteYellowRedMagenta)
     ASSERT_NE(session.window, 0u);
     const xImage image = session.waitForCube();
     const cubeModel model{cubeView{}};
-    struct corner {
-        vec3 position;
-        int insetX, insetY; // towards the face's centre, in image pixels
-        rgb colour;
-        const char* name;
-    };
-    const corner corners[] = {{{.5, .5, .5}, -4, 4, {255, 255, 255}, "white, upper right"},
-                              {{-.5, .5, .5}, 4, 4, {255, 255, 0}, "yellow, upper left"},
-                              {{-.5, -.5, .5}, 4, -4, {255, 0, 0}, "red, lower left"},
-                              {{.5, -.5, .5}, -4, -4, {255, 0, 255}, "magenta, lower right"}};
+    const std::vector<faceCorner> corners = {{{.5, .5, .5}, -4, 4, {255, 255, 255}, "white, upper right"},
+                                             {{-.5, .5, .5}, 4, 4, {255, 255, 0}, "yellow, upper left"},
+                                             {{-.5, -.5, .5}, 4, -4, {255, 0, 0}, "red, lower left"},
+                                             {{.5, -.5, .5}, -4, -4, {255, 0, 255}, "magenta, lower right"}};
     probeLog log;
-    for (const corner& c : corners) {
-        const auto at = model.project(c.position);
-        const int x = static_cast<int>(at[0]) + c.insetX, y = static_cast<int>(at[1]) + c.insetY;
-        // Four pixels in, the interpolation has moved each channel by under 4 levels.
-        if (!log.check(x, y, c.colour, image.at(x, y), 6))
-            ADD_FAILURE() << c.name;
-        // Just outside the corner the background shows.
-        const int ox = static_cast<int>(at[0]) - 2 * c.insetX, oy = static_cast<int>(at[1]) - 2 * c.insetY;
-        log.check(ox, oy, {0, 0, 0}, image.at(ox, oy), 0);
-    }
+    // Just outside each corner the background shows.
+    for (const std::string& name : probeCorners(image, model, corners, log, true))
+        ADD_FAILURE() << name;
     EXPECT_EQ(log.failed(), 0) << log.report();
 }
 

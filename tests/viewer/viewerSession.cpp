@@ -46,10 +46,10 @@ viewerSession::viewerSession(const std::vector<std::string>& arguments,
 xImage viewerSession::waitFor(const std::function<bool(const xImage&)>& accept,
                               std::chrono::milliseconds timeout)
 {
+    if (!window)
+        throw std::runtime_error("no viewer window; stderr:\n" + viewer.standardError());
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        if (!window)
-            throw std::runtime_error("no viewer window; stderr:\n" + viewer.standardError());
         if (!viewer.running())
             throw std::runtime_error("the viewer ended" +
                                      std::string(viewer.signalled() ? " by a signal" : "") + "; stderr:\n" +

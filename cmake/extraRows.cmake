@@ -109,11 +109,7 @@ function(glextension_add_variant target extensions)
   set(outputDir ${CMAKE_CURRENT_BINARY_DIR}/${target}-rows)
   glextension_generate_rows(${outputDir} "${extensions}")
   add_library(${target} STATIC ${sources})
-  # Its own rows first: the registry's include path holds the build's.
-  target_include_directories(${target} PUBLIC ${outputDir}
-                                              $<TARGET_PROPERTY:glextension,INTERFACE_INCLUDE_DIRECTORIES>)
-  target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:glextension,COMPILE_DEFINITIONS>
-                                       INTERFACE $<TARGET_PROPERTY:glextension,INTERFACE_COMPILE_DEFINITIONS>)
-  target_compile_options(${target} PRIVATE $<TARGET_PROPERTY:glextension,COMPILE_OPTIONS>)
-  target_link_libraries(${target} PUBLIC $<TARGET_PROPERTY:glextension,LINK_LIBRARIES>)
+  glextension_set_up(${target})
+  # Its own rows, not the build's.
+  target_include_directories(${target} BEFORE PUBLIC ${outputDir})
 endfunction()

@@ -49,15 +49,7 @@ void driverLookupsAlone(benchmark::State& state)
 }
 BENCHMARK(driverLookupsAlone);
 
-void glewInitCall(benchmark::State& state)
-{
-    for (auto _ : state)
-        if (!glewInitOnce()) {
-            state.SkipWithError("glewInit failed");
-            break;
-        }
-}
-BENCHMARK(glewInitCall);
+BENCHMARK(timeGlewInit)->Name("glewInitCall");
 
 } // namespace
 

@@ -62,11 +62,7 @@ BENCHMARK(buildRegistryOwnWork);
 void glewInitCall(benchmark::State& state)
 {
     glutSetWindow(compatibilityWindow);
-    for (auto _ : state)
-        if (!glewInitOnce()) {
-            state.SkipWithError("glewInit failed");
-            break;
-        }
+    timeGlewInit(state);
 }
 BENCHMARK(glewInitCall);
 

@@ -1,7 +1,6 @@
 // The simplest program that makes the contexts glextinfo makes, current, and exits:
 // what glextinfo's whole run is held against.
 //   contextBaseline egl|glx compat|core|gles2
-#include <cstdlib>
 #include <cstring>
 
 #include <EGL/egl.h>

@@ -3,17 +3,12 @@
 // one query against GLEW, freeglut and libepoxy on the driver's own list.
 #include <GL/freeglut.h>
 #include <GL/glx.h>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#include <map>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 

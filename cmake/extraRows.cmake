@@ -13,14 +13,11 @@ if(NOT DEFINED GLEXTENSION_GL_XML)
       "The Khronos XML registry (gl.xml) that extra rows come from")
 endif()
 
-# Kept globally: the functions below are called from other directories too.
-set_property(GLOBAL PROPERTY glExtensionSourceDir ${CMAKE_CURRENT_LIST_DIR}/../src/glextension)
-
 # Writes glExtensionExtraRows.h into outputDir with the rows of the extensions
 # listed in extensions (or all).
 function(glextension_generate_rows outputDir extensions)
   set(header ${outputDir}/glExtensionExtraRows.h)
-  get_property(sourceDir GLOBAL PROPERTY glExtensionSourceDir)
+  get_target_property(sourceDir glextension SOURCE_DIR)
   set(generator ${sourceDir}/generateRows.py)
   set(builtinTable ${sourceDir}/glExtensionTable.h)
   file(MAKE_DIRECTORY ${outputDir})

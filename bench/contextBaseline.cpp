@@ -1,7 +1,6 @@
 // The simplest program that makes the contexts glextinfo makes, current, and exits:
 // what glextinfo's whole run is held against.
 //   contextBaseline egl|glx compat|core|gles2
-#include <cstdlib>
 #include <cstring>
 
 #include <EGL/egl.h>
@@ -9,10 +8,10 @@
 #include <GL/glx.h>
 #include <GL/glxext.h>
 
-namespace {
+// glextinfo's own list of the core versions to ask for.
+#include "glContext.h"
 
-// The highest core profile the driver offers is found by asking down to 3.2.
-constexpr int coreVersions[][2] = {{4, 6}, {4, 5}, {4, 4}, {4, 3}, {4, 2}, {4, 1}, {4, 0}, {3, 3}, {3, 2}};
+namespace {
 
 int eglContext(const char* kind)
 {
@@ -29,7 +28,8 @@ int eglContext(const char* kind)
     EGLContext context = EGL_NO_CONTEXT;
     if (std::strcmp(kind, "core") == 0) {
         for (const auto& version : coreVersions) {
-            const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, version[0], EGL_CONTEXT_MINOR_VERSION, version[1],
+            const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, version.major,
+                                         EGL_CONTEXT_MINOR_VERSION, version.minor,
                                          EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                          EGL_NONE};
             if ((context = eglCreateContext(display, config, EGL_NO_CONTEXT, attributes)) != EGL_NO_CONTEXT)
@@ -64,8 +64,8 @@ int glxContext(const char* kind)
             glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
         XSetErrorHandler(ignoreXError);
         for (const auto& version : coreVersions) {
-            const int attributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB, version[0], GLX_CONTEXT_MINOR_VERSION_ARB,
-                                      version[1], GLX_CONTEXT_PROFILE_MASK_ARB, GLX_CONTEXT_CORE_PROFILE_BIT_ARB,
+            const int attributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB, version.major, GLX_CONTEXT_MINOR_VERSION_ARB,
+                                      version.minor, GLX_CONTEXT_PROFILE_MASK_ARB, GLX_CONTEXT_CORE_PROFILE_BIT_ARB,
                                       None};
             context = create(display, configs[0], nullptr, True, attributes);
             XSync(display, False);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,21 @@ namespace {
 #define BENCH_BUILTIN_ENTRY(extension, name, type) {#extension, #name},
 const knownEntry builtinEntries[] = {GLEXTENSION_BUILTIN_TABLE(BENCH_BUILTIN_ENTRY)};
 #undef BENCH_BUILTIN_ENTRY
+
+// Each name that has a pointer, once.
+#define BENCH_POINTER_NAME(extension, name, type) #name,
+const char* const pointerNames[] = {GLEXTENSION_POINTERS(BENCH_POINTER_NAME)};
+#undef BENCH_POINTER_NAME
+
+// The extensions of a table's rows in order: a row's entries are consecutive.
+std::vector<std::string> rowsOf(const knownEntry* begin, const knownEntry* end)
+{
+    std::vector<std::string> rows;
+    for (const knownEntry* entry = begin; entry != end; ++entry)
+        if (rows.empty() || rows.back() != entry->extension)
+            rows.emplace_back(entry->extension);
+    return rows;
+}
 
 void buildRegistryAllRows(benchmark::State& state)
 {
@@ -42,22 +56,14 @@ BENCHMARK(buildRegistryAllRowsOwnWork);
 
 void driverLookupsAlone(benchmark::State& state)
 {
-    const std::vector<std::string> names = lookupsOfListedRows(*windowSystem::current());
+    const std::vector<std::string> names = lookupsOfListedRows(listedNames(*windowSystem::current()));
     for (auto _ : state)
         for (const std::string& name : names)
             benchmark::DoNotOptimize(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name.c_str())));
 }
 BENCHMARK(driverLookupsAlone);
 
-void glewInitCall(benchmark::State& state)
-{
-    for (auto _ : state)
-        if (!glewInitOnce()) {
-            state.SkipWithError("glewInit failed");
-            break;
-        }
-}
-BENCHMARK(glewInitCall);
+BENCHMARK(timeGlewInit)->Name("glewInitCall");
 
 } // namespace
 
@@ -73,19 +79,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const windowSystem& binding = *windowSystem::current();
-    std::vector<std::string> rows;
-    std::set<std::string> pointers;
-    for (const knownEntry& entry : knownEntries) {
-        if (rows.empty() || rows.back() != entry.extension)
-            rows.emplace_back(entry.extension);
-        pointers.insert(entry.name);
-    }
-    std::set<std::string> builtin;
-    for (const knownEntry& entry : builtinEntries)
-        builtin.insert(entry.extension);
-    const std::size_t builtinRows = builtin.size();
-    const std::vector<std::string> listed = listedNames(binding);
+    const std::vector<std::string> rows = rowsOf(std::begin(knownEntries), std::end(knownEntries));
+    const std::size_t builtinRows = rowsOf(std::begin(builtinEntries), std::end(builtinEntries)).size();
+    const std::vector<std::string> listed = listedNames(*windowSystem::current());
     const auto listedRows = std::count_if(rows.begin(), rows.end(), [&](const std::string& row) {
         return std::binary_search(listed.begin(), listed.end(), row);
     });
@@ -93,8 +89,8 @@ int main(int argc, char** argv)
         "GL_VERSION: %s\ntable: %zu rows (%zu extra), %zu entry points, %zu pointers; this context lists "
         "%zu names, %td of the rows; building looks up %zu entry points\n",
         reinterpret_cast<const char*>(glGetString(GL_VERSION)), rows.size(), rows.size() - builtinRows,
-        std::size(knownEntries), pointers.size(), listed.size(), listedRows,
-        lookupsOfListedRows(binding).size());
+        std::size(knownEntries), std::size(pointerNames), listed.size(), listedRows,
+        lookupsOfListedRows(listed).size());
 
     goalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

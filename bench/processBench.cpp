@@ -3,6 +3,8 @@
 // runs untouched, and peak resident memory.
 //
 // processBench RUNS IDLE_SECONDS PROGRAM...
+#include "processTiming.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -15,7 +17,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -73,19 +74,6 @@ int ignoreXError(Display*, XErrorEvent*)
     return 0;
 }
 
-pid_t spawn(const std::string& program)
-{
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDOUT_FILENO);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        std::perror(program.c_str());
-        _exit(127);
-    }
-    return pid;
-}
-
 // The first top-level window mapped after start, or None when none comes in time.
 Window waitForMap(Display* display, steadyClock::time_point start)
 {
@@ -128,7 +116,7 @@ std::optional<runFigures> measure(Display* display, const std::string& program, 
     XSync(display, True);
     runFigures figures;
     const steadyClock::time_point start = steadyClock::now();
-    const pid_t pid = spawn(program);
+    const pid_t pid = spawnQuiet({program});
     const Window window = waitForMap(display, start);
     bool drawn = false;
     if (window != None) {
@@ -154,13 +142,6 @@ std::optional<runFigures> measure(Display* display, const std::string& program, 
         return std::nullopt;
     }
     return figures;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 } // namespace

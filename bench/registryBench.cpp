@@ -3,17 +3,12 @@
 // one query against GLEW, freeglut and libepoxy on the driver's own list.
 #include <GL/freeglut.h>
 #include <GL/glx.h>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#include <map>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,11 +57,7 @@ BENCHMARK(buildRegistryOwnWork);
 void glewInitCall(benchmark::State& state)
 {
     glutSetWindow(compatibilityWindow);
-    for (auto _ : state)
-        if (!glewInitOnce()) {
-            state.SkipWithError("glewInit failed");
-            break;
-        }
+    timeGlewInit(state);
 }
 BENCHMARK(glewInitCall);
 
@@ -84,7 +75,7 @@ void driverCallsAlone(benchmark::State& state)
 {
     glutSetWindow(compatibilityWindow);
     const windowSystem& binding = *windowSystem::current();
-    const std::vector<std::string> names = lookupsOfListedRows(binding);
+    const std::vector<std::string> names = lookupsOfListedRows(listedNames(binding));
     const std::vector<const GLubyte*> lookups = lookupNames(names);
     state.counters["lookups"] = static_cast<double>(lookups.size());
 
@@ -104,7 +95,7 @@ void driverCallsAloneCore(benchmark::State& state)
 {
     glutSetWindow(coreWindow);
     const windowSystem& binding = *windowSystem::current();
-    const std::vector<std::string> names = lookupsOfListedRows(binding);
+    const std::vector<std::string> names = lookupsOfListedRows(listedNames(binding));
     const std::vector<const GLubyte*> lookups = lookupNames(names);
     state.counters["lookups"] = static_cast<double>(lookups.size() + 1);
 
@@ -215,13 +206,12 @@ int main(int argc, char** argv)
             return 1;
         }
         const char* names = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-        const windowSystem& binding = *windowSystem::current();
+        const std::vector<std::string> listed = listedNames(*windowSystem::current());
         std::printf("GL_RENDERER: %s\nGL_VERSION: %s\nGL extension string: %zu bytes, %zu names; "
                     "listed: %zu names; entry-point lookups: %zu\n",
                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                     reinterpret_cast<const char*>(glGetString(GL_VERSION)), names ? std::strlen(names) : 0,
-                    splitNames(names).size(), listedNames(binding).size(),
-                    lookupsOfListedRows(binding).size());
+                    splitNames(names).size(), listed.size(), lookupsOfListedRows(listed).size());
     }
     // The process-wide registry, which the queries ask, is built on the compatibility context.
     std::printf("registry list: %zu names\n", glExtension::getInstance().getExtensions().size());

@@ -33,10 +33,12 @@ inline std::vector<std::string> listedNames(const windowSystem& binding)
 {
     std::vector<std::string> names = splitNames(binding.glExtensionString());
     if (names.empty()) {
+        // Null names are skipped, as the registry skips them.
         const auto getStringi = reinterpret_cast<PFNGLGETSTRINGIPROC>(binding.getProcAddress("glGetStringi"));
-        for (int i = 0, count = binding.glExtensionCount(); i < count; ++i)
-            names.emplace_back(
-                reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, static_cast<GLuint>(i))));
+        for (int i = 0, count = getStringi ? binding.glExtensionCount() : 0; i < count; ++i)
+            if (const auto* name =
+                    reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, static_cast<GLuint>(i))))
+                names.emplace_back(name);
     }
     for (std::string& name : splitNames(binding.extensionString(nullptr)))
         names.push_back(std::move(name));
@@ -44,14 +46,15 @@ inline std::vector<std::string> listedNames(const windowSystem& binding)
     return names;
 }
 
-// The entry points the registry looks up on this context: for every listed name,
-// in sorted order, the entry points of the known row it equals.
-inline std::vector<std::string> lookupsOfListedRows(const windowSystem& binding)
+// The entry points the registry looks up on a context that lists the names listed
+// (its listedNames): for every one, in sorted order, the entry points of the known
+// row it equals.
+inline std::vector<std::string> lookupsOfListedRows(const std::vector<std::string>& listed)
 {
     std::vector<std::string> lookups;
-    for (const std::string& listed : listedNames(binding))
+    for (const std::string& name : listed)
         for (const knownEntry& entry : knownEntries)
-            if (listed == entry.extension)
+            if (name == entry.extension)
                 lookups.emplace_back(entry.name);
     return lookups;
 }

@@ -13,14 +13,11 @@ if(NOT DEFINED GLEXTENSION_GL_XML)
       "The Khronos XML registry (gl.xml) that extra rows come from")
 endif()
 
-# Kept globally: the functions below are called from other directories too.
-set_property(GLOBAL PROPERTY glExtensionSourceDir ${CMAKE_CURRENT_LIST_DIR}/../src/glextension)
-
 # Writes glExtensionExtraRows.h into outputDir with the rows of the extensions
 # listed in extensions (or all).
 function(glextension_generate_rows outputDir extensions)
   set(header ${outputDir}/glExtensionExtraRows.h)
-  get_property(sourceDir GLOBAL PROPERTY glExtensionSourceDir)
+  get_target_property(sourceDir glextension SOURCE_DIR)
   set(generator ${sourceDir}/generateRows.py)
   set(builtinTable ${sourceDir}/glExtensionTable.h)
   file(MAKE_DIRECTORY ${outputDir})
@@ -109,11 +106,7 @@ function(glextension_add_variant target extensions)
   set(outputDir ${CMAKE_CURRENT_BINARY_DIR}/${target}-rows)
   glextension_generate_rows(${outputDir} "${extensions}")
   add_library(${target} STATIC ${sources})
-  # Its own rows first: the registry's include path holds the build's.
-  target_include_directories(${target} PUBLIC ${outputDir}
-                                              $<TARGET_PROPERTY:glextension,INTERFACE_INCLUDE_DIRECTORIES>)
-  target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:glextension,COMPILE_DEFINITIONS>
-                                       INTERFACE $<TARGET_PROPERTY:glextension,INTERFACE_COMPILE_DEFINITIONS>)
-  target_compile_options(${target} PRIVATE $<TARGET_PROPERTY:glextension,COMPILE_OPTIONS>)
-  target_link_libraries(${target} PUBLIC $<TARGET_PROPERTY:glextension,LINK_LIBRARIES>)
+  glextension_set_up(${target})
+  # Its own rows, not the build's.
+  target_include_directories(${target} BEFORE PUBLIC ${outputDir})
 endfunction()

@@ -96,8 +96,9 @@ def choose(requested, desktop, every, builtin_names, declared):
         for name in sorted(desktop):
             commands = desktop[name]
             commandless += not commands
-            undeclared += bool(commands) and bool(missing_commands(commands))
-            if name not in builtin_names and commands and not missing_commands(commands):
+            incomplete = bool(missing_commands(commands))
+            undeclared += incomplete
+            if name not in builtin_names and commands and not incomplete:
                 rows.append((name, commands))
         notes.append(f"all: of {len(desktop)} desktop extensions in the XML, {commandless} have no entry points "
                      f"and {undeclared} have some that the system's GL/glext.h does not declare")
@@ -117,9 +118,8 @@ def choose(requested, desktop, every, builtin_names, declared):
             errors.append(f"unknown extension {name}{hint}")
         elif not desktop[name]:
             notes.append(f"{name} has no entry points: isSupported answers for it without a row")
-        elif missing_commands(desktop[name]):
-            errors.append(f"{name} is refused: the system's GL/glext.h does not declare "
-                          f"{', '.join(missing_commands(desktop[name]))}")
+        elif missing := missing_commands(desktop[name]):
+            errors.append(f"{name} is refused: the system's GL/glext.h does not declare {', '.join(missing)}")
         else:
             rows.append((name, desktop[name]))
     if errors:

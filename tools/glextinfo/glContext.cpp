@@ -1,6 +1,8 @@
 // Picks the binding's maker; a binding this build lacks is refused with a reason.
 #include "glContext.h"
 
+#include <cstring>
+
 std::unique_ptr<madeContext> makeContext(const contextRequest& request, std::string& error)
 {
     switch (request.binding) {
@@ -17,4 +19,15 @@ std::unique_ptr<madeContext> makeContext(const contextRequest& request, std::str
         error = "this build has no such binding";
         return nullptr;
     }
+}
+
+bool hasExtension(const char* names, const char* name)
+{
+    if (!names)
+        return false;
+    const std::size_t length = std::strlen(name);
+    for (const char* at = names; (at = std::strstr(at, name)); at += length)
+        if ((at == names || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
+            return true;
+    return false;
 }

@@ -37,6 +37,9 @@ struct glVersion {
 inline constexpr glVersion coreVersions[] = {{4, 6}, {4, 5}, {4, 4}, {4, 3}, {4, 2}, {4, 1},
                                              {4, 0}, {3, 3}, {3, 2}};
 
+// Whether the space-separated list names (null for none) holds name as a whole word.
+bool hasExtension(const char* names, const char* name);
+
 // One per binding, each in a file of its own; makeContext picks by request.binding.
 std::unique_ptr<madeContext> makeEGLContext(const contextRequest& request, std::string& error);
 std::unique_ptr<madeContext> makeGLXContext(const contextRequest& request, std::string& error);

@@ -1,7 +1,6 @@
 // An EGL context on Mesa's surfaceless platform: no X server, no window, current
 // with no surface at all.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include <EGL/egl.h>
@@ -16,17 +15,6 @@ std::string eglFailure(const std::string& what)
     char code[16];
     std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(eglGetError()));
     return what + " (EGL error " + code + ")";
-}
-
-bool hasExtension(const char* names, const char* name)
-{
-    if (!names)
-        return false;
-    const std::size_t length = std::strlen(name);
-    for (const char* at = names; (at = std::strstr(at, name)); at += length)
-        if ((at == names || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
-            return true;
-    return false;
 }
 
 class eglContext final : public madeContext {

@@ -56,12 +56,6 @@ GLXContext createWithAttributes(Display* display, GLXFBConfig config, const int*
     return context;
 }
 
-bool hasExtension(Display* display, const char* name)
-{
-    const std::string names = std::string(" ") + glXQueryExtensionsString(display, DefaultScreen(display)) + " ";
-    return names.find(std::string(" ") + name + " ") != std::string::npos;
-}
-
 } // namespace
 
 std::unique_ptr<madeContext> makeGLXContext(const contextRequest& request, std::string& error)
@@ -96,6 +90,7 @@ std::unique_ptr<madeContext> makeGLXContext(const contextRequest& request, std::
     const GLXFBConfig config = configs[0];
     XFree(configs);
 
+    const char* extensions = glXQueryExtensionsString(made->display, DefaultScreen(made->display));
     std::string what = "--glx";
     switch (request.kind) {
     case contextKind::compatibility:
@@ -105,7 +100,7 @@ std::unique_ptr<madeContext> makeGLXContext(const contextRequest& request, std::
         break;
     case contextKind::core:
         what = "--core";
-        if (!hasExtension(made->display, "GLX_ARB_create_context_profile")) {
+        if (!hasExtension(extensions, "GLX_ARB_create_context_profile")) {
             error = "--core: GLX_ARB_create_context_profile is missing";
             return nullptr;
         }
@@ -122,8 +117,8 @@ std::unique_ptr<madeContext> makeGLXContext(const contextRequest& request, std::
         break;
     case contextKind::es: {
         what = "--gles " + std::to_string(request.esVersion);
-        if (!hasExtension(made->display, "GLX_EXT_create_context_es_profile") &&
-            !hasExtension(made->display, "GLX_EXT_create_context_es2_profile")) {
+        if (!hasExtension(extensions, "GLX_EXT_create_context_es_profile") &&
+            !hasExtension(extensions, "GLX_EXT_create_context_es2_profile")) {
             error = what + ": GLX_EXT_create_context_es_profile is missing";
             return nullptr;
         }

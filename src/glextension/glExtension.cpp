@@ -2,7 +2,6 @@
 // kept per context, and the C interface. The work is glExtensionCore's.
 #include "glExtension.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <tuple>
@@ -112,11 +111,6 @@ contextRegistries& perContext()
     return registries;
 }
 
-constexpr char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 } // namespace
 
 // --- glExtension -------------------------------------------------------------------
@@ -170,13 +164,6 @@ const glExtensionEntryPoints& glExtension::entryPoints() const
 glExtensionVersion glExtension::version() const
 {
     return core->version();
-}
-
-std::string glExtension::toLower(const std::string& str)
-{
-    std::string lowered(str);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), lowerAscii);
-    return lowered;
 }
 
 // --- The C interface ---------------------------------------------------------------

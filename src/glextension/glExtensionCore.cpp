@@ -224,6 +224,9 @@ bool equalIgnoringCase(std::string_view a, std::string_view b)
 // name, an empty one too; the text after the last space is a name unless it is empty.
 void splitNames(std::string_view text, std::vector<std::string_view>& names)
 {
+    // Names run about twenty bytes with their space: room for them at once, not by
+    // doubling as they come.
+    names.reserve(names.size() + text.size() / 16 + 1);
     std::size_t begin = 0;
     for (std::size_t space; (space = text.find(' ', begin)) != std::string_view::npos; begin = space + 1)
         names.push_back(text.substr(begin, space - begin));
@@ -500,6 +503,14 @@ const glExtensionCore::snapshot* glExtensionCore::buildFrom(const windowSystem* 
     }
     current.store(answers, std::memory_order_release);
     return answers;
+}
+
+// Beside the registry's own case folding, which it must agree with.
+std::string glExtension::toLower(const std::string& str)
+{
+    std::string lowered(str);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), lowerAscii);
+    return lowered;
 }
 
 bool glExtensionCore::isSupported(std::string_view name) const

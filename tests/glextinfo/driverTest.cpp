@@ -31,12 +31,12 @@ struct contextCase {
 };
 
 const contextCase contextCases[] = {
-    {"eglCompatibility", {}, {bindingChoice::egl, contextKind::compatibility, 0}, "EGL", "compatibility"},
-    {"eglCore", {"--core"}, {bindingChoice::egl, contextKind::core, 0}, "EGL", "core"},
-    {"eglEs2", {"--gles", "2"}, {bindingChoice::egl, contextKind::es, 2}, "EGL", "es"},
-    {"eglEs3", {"--egl", "--gles", "3"}, {bindingChoice::egl, contextKind::es, 3}, "EGL", "es"},
-    {"glxCompatibility", {"--glx"}, {bindingChoice::glx, contextKind::compatibility, 0}, "GLX", "compatibility"},
-    {"glxCore", {"--glx", "--core"}, {bindingChoice::glx, contextKind::core, 0}, "GLX", "core"},
+    {"eglCompatibility", {}, compatibilityRequest(bindingChoice::egl), "EGL", "compatibility"},
+    {"eglCore", {"--core"}, coreRequest(bindingChoice::egl), "EGL", "core"},
+    {"eglEs2", {"--gles", "2"}, esRequest(bindingChoice::egl, 2), "EGL", "es"},
+    {"eglEs3", {"--egl", "--gles", "3"}, esRequest(bindingChoice::egl, 3), "EGL", "es"},
+    {"glxCompatibility", {"--glx"}, compatibilityRequest(bindingChoice::glx), "GLX", "compatibility"},
+    {"glxCore", {"--glx", "--core"}, coreRequest(bindingChoice::glx), "GLX", "core"},
 };
 
 // gtest names the case by its label rather than dumping its bytes.
@@ -62,11 +62,11 @@ driverView readDriver(const contextCase& tested)
 {
     if (tested.request.binding == bindingChoice::glx)
         setenv("DISPLAY", xDisplay().c_str(), 1);
-    std::string error;
+    contextError error;
     const auto context = makeContext(tested.request, error);
     driverView view;
     if (!context) {
-        ADD_FAILURE() << "the test's own context: " << error;
+        ADD_FAILURE() << "the test's own context: " << error.reason;
         return view;
     }
     const bool egl = tested.request.binding == bindingChoice::egl;

@@ -25,6 +25,30 @@ const char* bindingName(bindingChoice binding)
     }
 }
 
+// The option that asked for what failed, as the user wrote it; WGL has none.
+std::string optionOf(const contextRequest& request, const contextError& error)
+{
+    if (error.failed == contextError::kind && request.kind == contextKind::core)
+        return "--core";
+    if (error.failed == contextError::kind && request.kind == contextKind::es)
+        return "--gles " + std::to_string(request.esVersion);
+    switch (request.binding) {
+    case bindingChoice::egl:
+        return "--egl";
+    case bindingChoice::glx:
+        return "--glx";
+    default:
+        return "";
+    }
+}
+
+// The one line of a context that cannot be made.
+std::string noContextLine(const contextRequest& request, const contextError& error)
+{
+    const std::string option = optionOf(request, error);
+    return "glextinfo: " + (option.empty() ? "" : option + ": ") + error.reason + '\n';
+}
+
 int write(const std::string& text)
 {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
@@ -47,9 +71,10 @@ int main(int argc, char** argv)
     if (parsed->help)
         return write(usageText());
 
-    const auto context = makeContext(parsed->context, error);
+    contextError failure;
+    const auto context = makeContext(parsed->context, failure);
     if (!context) {
-        std::fprintf(stderr, "glextinfo: %s\n", error.c_str());
+        std::fputs(noContextLine(parsed->context, failure).c_str(), stderr);
         return noContext;
     }
     // First asked now that the context is current: the registry serves the context

@@ -177,7 +177,7 @@ TEST(glextinfoOutput, carriesOnlyGlextinfosOwnWritesWhenTheDriverWritesToStandar
 
         const glextinfoRun asJson = runGlextinfo({binding, "--json"}, overriding);
         ASSERT_EQ(asJson.status, 0) << asJson.err;
-        EXPECT_NO_THROW(json::parse(asJson.out)) << asJson.out;
+        EXPECT_TRUE(json::accept(asJson.out)) << asJson.out;
         EXPECT_NE(asJson.err.find("cannot be disabled"), std::string::npos) << asJson.err;
 
         const glextinfoRun lines = runGlextinfo({binding}, overriding);

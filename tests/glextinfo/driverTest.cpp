@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <regex>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -291,16 +290,24 @@ struct askedVersion {
     bool made;
 };
 
-std::vector<askedVersion> askedCoreVersions(const std::string& trace, const std::string& creator)
+// The number after "name, " in an attribute list as apitrace prints it, or -1.
+int attributeValue(const std::string& attributes, const std::string& name)
 {
-    static const std::regex versions(R"(MAJOR_VERSION(_ARB)?, (\d+), \w*MINOR_VERSION(_ARB)?, (\d+))");
+    const std::size_t at = attributes.find(name + ", ");
+    return at == std::string::npos ? -1 : std::atoi(attributes.c_str() + at + name.size() + 2);
+}
+
+// creator is the call that makes a context, suffix what its attribute names end in.
+std::vector<askedVersion> askedCoreVersions(const std::string& trace, const std::string& creator,
+                                            const std::string& prefix, const std::string& suffix)
+{
     std::vector<askedVersion> asked;
     for (const glCall& call : readTrace(trace)) {
-        std::smatch found;
         const std::string attributes = call.arg("attrib_list");
-        if (call.name != creator || !std::regex_search(attributes, found, versions))
-            continue;
-        asked.push_back({{std::stoi(found[2]), std::stoi(found[4])}, call.result != "NULL"});
+        const int major = attributeValue(attributes, prefix + "_CONTEXT_MAJOR_VERSION" + suffix);
+        const int minor = attributeValue(attributes, prefix + "_CONTEXT_MINOR_VERSION" + suffix);
+        if (call.name == creator && major >= 0 && minor >= 0)
+            asked.push_back({{major, minor}, call.result != "NULL"});
     }
     return asked;
 }
@@ -346,7 +353,8 @@ TEST(glextinfoCore, asksFromTheHighestVersionDownAndReportsTheFirstTheDriverMake
         for (const auto& coreVersion : everyCoreVersion)
             if (expected.empty() || expected.back() != highest)
                 expected.push_back(coreVersion);
-        const auto asked = askedCoreVersions(trace, tested.glx ? "glXCreateContextAttribsARB" : "eglCreateContext");
+        const auto asked = tested.glx ? askedCoreVersions(trace, "glXCreateContextAttribsARB", "GLX", "_ARB")
+                                      : askedCoreVersions(trace, "eglCreateContext", "EGL", "");
         std::vector<std::pair<int, int>> askedInOrder;
         for (const askedVersion& each : asked)
             askedInOrder.push_back(each.version);

@@ -64,5 +64,8 @@ public:
     void sync();
 
 private:
+    // Throws when the window is gone, as the attributes are then undefined.
+    XWindowAttributes attributesOf(Window window);
+
     Display* dpy = nullptr;
 };

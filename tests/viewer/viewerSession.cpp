@@ -63,7 +63,8 @@ xImage viewerSession::waitFor(const std::function<bool(const xImage&)>& accept,
 
 void viewerSession::tapKey(const char* keysymName)
 {
-    x.movePointer(window, 400, 300);
+    const windowGeometry at = x.geometry(window);
+    x.movePointer(window, at.width / 2, at.height / 2);
     x.tapKey(keysymName);
 }
 

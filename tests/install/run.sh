@@ -58,6 +58,13 @@ subproject() {
     quiet cmake -G "Unix Makefiles" -S "$consumer" -B "$parent" -DGLEXTENSION_FROM="$from" \
         -DGLEXTENSION_SOURCE="$source" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBEVIEW_WERROR=ON \
         -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_GLUT=ON
+    # The project's warning set is for its own targets: none of it reaches the parent's.
+    grep -q -- -Wshadow "$(find "$parent" -path '*/glextension.dir/flags.make')" ||
+        fail "the library is built without the project's warning set"
+    for target in consumer plugin pluginLoader; do
+        ! grep -q -- -Wshadow "$parent/CMakeFiles/$target.dir/flags.make" ||
+            fail "the project's warning set reaches the parent's $target"
+    done
     # The targets beside CMake's own and those for single source files: the
     # library and the parent's three.
     local targets

@@ -76,7 +76,7 @@ subproject() {
     local tests
     tests=$(ctest --test-dir "$parent" -N | sed -n 's/^ *Test *#[0-9]*: *//p' | sort | tr '\n' ' ')
     [ "$tests" = "consumer plugin " ] || fail "the parent lists tests beyond its own: $tests"
-    quiet cmake --build "$parent" -j6
+    quiet cmake --build "$parent" -j"$buildJobs"
     [ -n "$(find "$parent" -name libglextension.a)" ] || fail "the subproject did not build the static library"
     checkLinkedStatic "$parent/consumer"
     "$parent/consumer"
@@ -113,7 +113,7 @@ static.pkg-config)
 shared.build)
     quiet cmake -S "$src" -B "$work/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBEVIEW_WERROR=ON \
         -DBUILD_SHARED_LIBS=ON -DCUBEVIEW_BUILD_VIEWER=OFF -DGLEXTENSION_BUILD_GLEXTINFO=OFF
-    quiet cmake --build "$work/build" -j6 --target glextension
+    quiet cmake --build "$work/build" -j"$buildJobs" --target glextension
     installMoved "$work/build" "$work/prefix"
     libdir=$(libdirOf "$work/prefix")
     [ ! -e "$libdir/libglextension.a" ] || fail "a shared build installed a static library"

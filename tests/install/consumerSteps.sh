@@ -7,6 +7,9 @@
 # Output is searched as a whole (grep -q <<<"$(...)"), never piped into grep -q:
 # its early exit would fail the writer with SIGPIPE, and pipefail the check.
 
+# Build jobs: CMAKE_BUILD_PARALLEL_LEVEL when it is set, else one per processor.
+buildJobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -47,7 +50,7 @@ cmakeConsumer() {
     quiet cmake -S "$2" -B "$consumerDir" -DCMAKE_PREFIX_PATH="$1" -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON \
         -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags"
     grep -q "glExtension from $1/" "$work/step.log" || fail "find_package did not take the installed package"
-    quiet cmake --build "$consumerDir" -j6
+    quiet cmake --build "$consumerDir" -j"$buildJobs"
 }
 
 # Program source $3 alone, compiled into $4 with what pkg-config says for prefix $1

@@ -58,6 +58,13 @@ subproject() {
     quiet cmake -G "Unix Makefiles" -S "$consumer" -B "$parent" -DGLEXTENSION_FROM="$from" \
         -DGLEXTENSION_SOURCE="$source" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBEVIEW_WERROR=ON \
         -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_GLUT=ON
+    # The project's warning set is for its own targets: none of it reaches the parent's.
+    grep -q -- -Wshadow "$(find "$parent" -path '*/glextension.dir/flags.make')" ||
+        fail "the library is built without the project's warning set"
+    for target in consumer plugin pluginLoader; do
+        ! grep -q -- -Wshadow "$parent/CMakeFiles/$target.dir/flags.make" ||
+            fail "the project's warning set reaches the parent's $target"
+    done
     # The targets beside CMake's own and those for single source files: the
     # library and the parent's three.
     local targets
@@ -69,7 +76,7 @@ subproject() {
     local tests
     tests=$(ctest --test-dir "$parent" -N | sed -n 's/^ *Test *#[0-9]*: *//p' | sort | tr '\n' ' ')
     [ "$tests" = "consumer plugin " ] || fail "the parent lists tests beyond its own: $tests"
-    quiet cmake --build "$parent" -j6
+    quiet cmake --build "$parent" -j"$buildJobs"
     [ -n "$(find "$parent" -name libglextension.a)" ] || fail "the subproject did not build the static library"
     checkLinkedStatic "$parent/consumer"
     "$parent/consumer"
@@ -106,7 +113,7 @@ static.pkg-config)
 shared.build)
     quiet cmake -S "$src" -B "$work/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBEVIEW_WERROR=ON \
         -DBUILD_SHARED_LIBS=ON -DCUBEVIEW_BUILD_VIEWER=OFF -DGLEXTENSION_BUILD_GLEXTINFO=OFF
-    quiet cmake --build "$work/build" -j6 --target glextension
+    quiet cmake --build "$work/build" -j"$buildJobs" --target glextension
     installMoved "$work/build" "$work/prefix"
     libdir=$(libdirOf "$work/prefix")
     [ ! -e "$libdir/libglextension.a" ] || fail "a shared build installed a static library"

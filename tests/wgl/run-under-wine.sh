@@ -40,11 +40,13 @@ step() {
 }
 
 toolchain="$src/cmake/mingw-w64.cmake"
+# CMAKE_BUILD_PARALLEL_LEVEL when it is set, else one job per processor.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 prefix="$work/prefix"
 echo "== cross-building the registry ($kind) and the test programs"
 step cmake -S "$src" -B "$work/library" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCUBEVIEW_WERROR=ON -DBUILD_SHARED_LIBS="$shared" -DCMAKE_INSTALL_PREFIX="$prefix"
-step cmake --build "$work/library" -j6
+step cmake --build "$work/library" -j"$jobs"
 rm -rf "$prefix"
 step cmake --install "$work/library"
 # With the DLL, no automatic import: data that the header does not declare
@@ -54,7 +56,7 @@ programLinkFlags=-static
 step cmake -S "$src/tests/wgl/program" -B "$work/program" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DglExtension_DIR="$prefix/lib/cmake/glExtension" -DCUBEVIEW_SOURCE_DIR="$src" \
     -DCMAKE_EXE_LINKER_FLAGS="$programLinkFlags"
-step cmake --build "$work/program" -j6
+step cmake --build "$work/program" -j"$jobs"
 
 # The names a PE file imports from glextension.dll, or exports when it is the DLL.
 importsFromDll() {

@@ -78,7 +78,6 @@ set(CPACK_PACKAGE_NAME glextension)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the cubeview developers")
 set(CPACK_PACKAGE_CONTACT "${glExtensionMaintainer}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "GL extension registry with entry-point loading")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -92,16 +91,23 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SOURCE glextension)
 # Dependencies on other packages from the libraries the binaries need.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# glextinfo needs the library of this very build, which dpkg-shlibdeps finds here
+# (CMake 3.20 and later) and leaves to the dependency on libglextension1 below.
+get_target_property(glExtensionBinaryDir glextension BINARY_DIR)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${glExtensionBinaryDir})
 # Dependencies among these packages, at this very version.
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${glExtensionRuntimePackage})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
-# A shlibs file, so that packages built on this one depend on it through shlibdeps.
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_GENERATE_SHLIBS ON)
+# A shlibs file, so that packages built on this one depend on it through shlibdeps
+# (only the runtime package has a shared library), and the loader's cache renewed
+# by dpkg's trigger.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
-set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
-    "GL extension registry with entry-point loading\n"
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${glExtensionDebianDir}/triggers)
+string(CONCAT CPACK_COMPONENT_RUNTIME_DESCRIPTION
+    "GL extension registry with entry-point loading (shared library)\n"
     "glExtension tells which OpenGL extensions the current context offers and loads\n"
     "the entry points of the extensions it knows into program-wide pointers, on\n"
     "GLX, EGL (OpenGL ES included) and WGL contexts.\n"
@@ -114,7 +120,7 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 # the GL, GLX and EGL libraries.
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libgl-dev, libglx-dev, libegl-dev, libopengl-dev")
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)
-set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
+string(CONCAT CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
     "GL extension registry with entry-point loading (development files)\n"
     "glExtension tells which OpenGL extensions the current context offers and loads\n"
     "the entry points of the extensions it knows into program-wide pointers, on\n"
@@ -126,12 +132,13 @@ set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
 set(CPACK_DEBIAN_GLEXTINFO_PACKAGE_NAME glextinfo)
 set(CPACK_DEBIAN_GLEXTINFO_PACKAGE_SECTION graphics)
 set(CPACK_COMPONENT_GLEXTINFO_DEPENDS runtime)
-set(CPACK_COMPONENT_GLEXTINFO_DESCRIPTION
+string(CONCAT CPACK_COMPONENT_GLEXTINFO_DESCRIPTION
     "show the GL extensions and entry points the driver offers\n"
-    "glextinfo makes an EGL or GLX context of its own and reports what the glExtension\n"
-    "registry finds on it: the context's strings and profile, the extension names,\n"
-    "and for each extension the registry knows, which of its entry points the driver\n"
-    "gives. It answers as lines, as JSON, or by exit status alone.")
+    "glextinfo makes an EGL or GLX context of its own and reports what the\n"
+    "glExtension registry finds on it: the context's strings and profile, the\n"
+    "extension names, and for each extension the registry knows, which of its\n"
+    "entry points the driver gives. It answers as lines, as JSON, or by exit\n"
+    "status alone.")
 
 # Packages of a static build would hold no library to depend on.
 configure_file(${glExtensionDebianDir}/cpackOptions.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/cpackOptions.cmake @ONLY)

@@ -19,12 +19,12 @@
 namespace {
 
 // The built-in rows alone, to tell the extra rows from them.
-#define BENCH_BUILTIN_ENTRY(extension, name, type) {#extension, #name},
+#define BENCH_BUILTIN_ENTRY(extension, name, type, apis) {#extension, #name},
 const knownEntry builtinEntries[] = {GLEXTENSION_BUILTIN_TABLE(BENCH_BUILTIN_ENTRY)};
 #undef BENCH_BUILTIN_ENTRY
 
 // Each name that has a pointer, once.
-#define BENCH_POINTER_NAME(extension, name, type) #name,
+#define BENCH_POINTER_NAME(extension, name, type, apis) #name,
 const char* const pointerNames[] = {GLEXTENSION_POINTERS(BENCH_POINTER_NAME)};
 #undef BENCH_POINTER_NAME
 

@@ -14,7 +14,7 @@ struct knownEntry {
     const char* extension;
     const char* name;
 };
-#define BENCH_KNOWN_ENTRY(extension, name, type) {#extension, #name},
+#define BENCH_KNOWN_ENTRY(extension, name, type, apis) {#extension, #name},
 inline const knownEntry knownEntries[] = {GLEXTENSION_TABLE(BENCH_KNOWN_ENTRY)};
 #undef BENCH_KNOWN_ENTRY
 

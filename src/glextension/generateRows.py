@@ -33,7 +33,7 @@ def read_builtin_rows(table_path):
     with open(table_path, encoding="utf-8") as table:
         text = table.read()
     rows = []
-    for extension, name in re.findall(r"^\s+ENTRY\((\w+), (\w+), \w+\) \\$", text, re.MULTILINE):
+    for extension, name in re.findall(r"^\s+ENTRY\((\w+), (\w+), \w+, \w+\) \\$", text, re.MULTILINE):
         if not rows or rows[-1][0] != extension:
             rows.append((extension, []))
         rows[-1][1].append(name)
@@ -142,7 +142,7 @@ def render(rows, builtin_rows, declared):
         number += 1
         entries.append(f"    /* {number:2}. {extension} */ \\")
         for command in commands:
-            line = f"    ENTRY({extension}, {command}, {pointer_type(command)}) \\"
+            line = f"    ENTRY({extension}, {command}, {pointer_type(command)}, gl) \\"
             entries.append(line)
             if command not in defined:
                 defined.add(command)

@@ -1,104 +1,118 @@
-// The GL extension registry: which extensions the current context offers, and
-// program-wide pointers to the entry points of the extensions it knows.
+// The GL extension registry: which extensions and versions a GL context offers, and
+// pointers to the entry points of the rows it knows.
 //
 // What it does:
 // - chooses its window-system binding at run time by the context current on the
-//   calling thread: GLX or EGL on Linux, WGL on Windows;
+//   calling thread: GLX or EGL on Linux, WGL on Windows; it never changes which
+//   context is current;
 // - gathers the GL names from glGetString(GL_EXTENSIONS), or, where that is null
 //   (core and forward-compatible profiles), from glGetStringi for every index;
 //   OpenGL ES 1, 2 and 3 contexts on EGL too, calling nothing ES lacks;
 // - adds the window system's own names (GLX's, EGL's, or WGL's through
 //   wglGetExtensionsStringARB) and keeps all of them in one byte-wise sorted list,
 //   duplicates and the empty names of doubled spaces included;
-// - answers whole-name queries ignoring ASCII letter case; an empty name is never
-//   supported;
-// - loads the entry points of the known extensions it lists, name for name as
-//   listed, and leaves the rest null; WGL's bogus answers (1, 2, 3, -1) count as
-//   null; wglGetExtensionsStringARB is looked up on WGL only;
+// - answers whole-name queries ignoring ASCII letter case, in constant time; an
+//   empty name is never supported; GL_VERSION_x_y and GL_ES_VERSION_x_y answer
+//   whether the context is desktop GL, or ES, of at least that version;
+// - loads the entry points of the rows it knows: an extension row when its name is
+//   listed (as listed, letter case and all), a version row when the context reaches
+//   that version; the commands a core profile removes stay null there; the rest
+//   stay null; WGL's bogus answers (1, 2, 3, -1) count as null;
 // - is built by the first call made while a context is current, before which it
-//   holds nothing and binds to nothing; built once, gathering and loading in one
-//   step under one lock, so concurrent callers wait and then see it whole.
+//   holds nothing and binds to nothing; gathering and loading are one step under one
+//   lock, so concurrent callers wait and then see it whole.
+//
+// Several contexts: getInstance() and the p pointers serve the context that built
+// them, until rebuild(). forCurrentContext() keeps a registry per context, with the
+// entry points in entryPoints(); call forgetCurrentContext() before destroying a
+// context whose registry was asked for.
 //
 // What it does not do:
-// - keep apart several contexts: the list and the pointers are those of the context
-//   it was built on, for the whole process, whichever context is current later (on
-//   WGL, pointers of one context need not work in another);
-// - gather again: names a later context offers are never seen;
-// - load by GL version: a core function is loaded only when an extension of the
-//   table that carries it is listed (no row of the table is an ES extension, so ES
-//   contexts load none);
 // - handle GL errors: on a core context glGetString(GL_EXTENSIONS) leaves its
 //   GL_INVALID_ENUM for the caller's next glGetError;
-// - reset the pointers: they outlive the registry.
+// - reset the p pointers other than through rebuild(): they outlive the registry.
 #pragma once
 
-#ifdef _WIN32
-#include <windows.h> // <GL/gl.h> needs the Win32 declarations first
-#endif
-#include <GL/gl.h>
-#include <GL/glext.h>
-
-#include <atomic>
-#include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "glExtensionExport.h"
-#include "glExtensionTable.h"
-#include "glExtensionWGL.h"
+#include "glExtensionC.h"
 
-class windowSystem;
+// A registry's entry points: one member per known entry point, named as the command
+// (entryPoints().glGenBuffers), null until loaded for that registry's context.
+struct glExtensionEntryPoints {
+#define GLEXTENSION_ENTRY_POINT_MEMBER(row, name, type, apis) type name;
+    GLEXTENSION_POINTERS(GLEXTENSION_ENTRY_POINT_MEMBER)
+#undef GLEXTENSION_ENTRY_POINT_MEMBER
+};
 
-// One pointer per known entry point, named p + its name, null until loaded and
-// never reset, so it outlives the registry.
-#define GLEXTENSION_DECLARE_POINTER(extension, name, type) extern GLEXTENSION_API type p##name;
-GLEXTENSION_TABLE(GLEXTENSION_DECLARE_POINTER)
-#undef GLEXTENSION_DECLARE_POINTER
-extern GLEXTENSION_API PFNWGLGETEXTENSIONSSTRINGARBPROC pwglGetExtensionsStringARB;
+// The version of a registry's context, as its GL_VERSION string and profile say;
+// all zero and false before the registry is built.
+struct glExtensionVersion {
+    int major;
+    int minor;
+    bool es;   // OpenGL ES (1, 2 or 3) rather than desktop GL
+    bool core; // a core profile, or forward-compatible: the deprecated commands are gone
+};
 
-class GLEXTENSION_API glExtension {
+class glExtensionCore;
+
+// Only the public members are exported; the class itself is not, so that nothing
+// private reaches a shared library's symbol table.
+class glExtension {
 public:
-    // The one registry. It is built by the first call to this, getExtensions() or
-    // isSupported() made while a GL context is current; until then it holds nothing
-    // and binds to nothing.
-    static glExtension& getInstance();
+    // The one registry, whose entry points are the p pointers. It is built by the
+    // first call to this, getExtensions() or isSupported() made while a GL context is
+    // current; until then it holds nothing and binds to nothing.
+    GLEXTENSION_API static glExtension& getInstance();
 
-    // Whether the gathered names hold ext, ignoring ASCII letter case. An empty name
-    // is never supported.
-    bool isSupported(const std::string& ext) const;
+    // The registry of the context current on the calling thread, built on its first
+    // use and kept for that context; with no context current, an empty registry that
+    // binds nothing. Any number of threads, each with its own context current, may
+    // call this and query at once.
+    GLEXTENSION_API static const glExtension& forCurrentContext();
 
-    // The gathered names, sorted byte-wise; until the registry is built, an empty
-    // list of its own, which building leaves empty.
-    const std::vector<std::string>& getExtensions();
+    // Drops the registry of the context current on the calling thread; call it before
+    // destroying that context, so that a later context reusing its handle gets a
+    // registry of its own. References to the dropped registry dangle. A registry never
+    // dropped stays in memory until the process ends, and answers for any later
+    // context that reuses the handle.
+    GLEXTENSION_API static void forgetCurrentContext();
+
+    // Gathers again from the context current on the calling thread and reloads every
+    // entry point (the p pointers too, for the one registry): those of rows no longer
+    // loaded go back to null. With no context current it empties the registry, and
+    // the next call made with a context current builds it again. Other threads must
+    // not query or call through the pointers while it runs.
+    GLEXTENSION_API void rebuild();
+
+    // Whether the gathered names hold ext, ignoring ASCII letter case, or ext is a
+    // version the context reaches (GL_VERSION_3_3, GL_ES_VERSION_3_0). An empty name
+    // is never supported, nor a null one.
+    GLEXTENSION_API bool isSupported(const std::string& ext) const;
+    GLEXTENSION_API bool isSupported(const char* ext) const;
+
+    // The gathered names, sorted byte-wise; until the registry is built, an empty list
+    // of its own. Versions are never among them.
+    GLEXTENSION_API const std::vector<std::string>& getExtensions() const;
+
+    // This registry's entry points; for the one registry they equal the p pointers.
+    GLEXTENSION_API const glExtensionEntryPoints& entryPoints() const;
+
+    // The version of the context the registry was built on.
+    GLEXTENSION_API glExtensionVersion version() const;
 
     // str with A-Z lowered and every other byte left as it is.
-    static std::string toLower(const std::string& str);
+    GLEXTENSION_API static std::string toLower(const std::string& str);
 
     glExtension(const glExtension&) = delete;
     glExtension& operator=(const glExtension&) = delete;
 
 private:
-    // Answers the binding of the current context, or null when none is current.
-    using bindingChooser = std::function<const windowSystem*()>;
+    explicit glExtension(glExtensionCore* core);
+    ~glExtension();
 
-    explicit glExtension(bindingChooser chooseBinding);
-    ~glExtension() = default;
+    glExtensionCore* const core;
 
-    // Chooses the binding, gathers the names and loads their rows, all in one step
-    // under the lock, the first time it is called with a context current. True once
-    // built.
-    bool build() const;
-    void getExtensionStrings(const windowSystem& binding) const;
-    void getFunctionPointers(const windowSystem& binding) const;
-
-    const bindingChooser chooseBinding;
-    // Built on first use, which may be a const query; written only under buildLock,
-    // before built is set, and read only once built is seen set.
-    mutable std::vector<std::string> extensions;
-    mutable std::mutex buildLock;
-    mutable std::atomic<bool> built{false};
-
-    // Tests and benchmarks build registries over bindings of their own.
-    friend struct glExtensionTestAccess;
+    friend class glExtensionCore;
 };

@@ -6,30 +6,17 @@
 #include <windows.h>
 #endif
 #include <GL/gl.h>
-#include <GL/glext.h>
 
-#include <cstdlib>
-
-const char* windowSystem::glExtensionString() const
+const char* windowSystem::glString(unsigned int name) const
 {
-    return reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return reinterpret_cast<const char*>(glGetString(name));
 }
 
-int windowSystem::glExtensionCount() const
+int windowSystem::glInteger(unsigned int name) const
 {
-    // "4.5 (Core Profile) Mesa ...", "OpenGL ES 3.2 Mesa ...", "OpenGL ES-CM 1.1 ...":
-    // the major version is the first number. Asking an older context for
-    // GL_NUM_EXTENSIONS would only raise GL_INVALID_ENUM.
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (!version)
-        return 0;
-    while (*version && (*version < '0' || *version > '9'))
-        ++version;
-    if (std::strtol(version, nullptr, 10) < 3)
-        return 0;
-    GLint count = 0;
-    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
-    return count > 0 ? count : 0;
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
 }
 
 const windowSystem* windowSystem::current()

@@ -1,8 +1,7 @@
 // The window-system binding behind the current GL context, as the registry sees it:
-// an entry-point lookup by name and the binding's own extension names.
+// which context is current, an entry-point lookup by name, the binding's own
+// extension names, and the few GL queries that gathering makes.
 #pragma once
-
-#include "glExtensionWGL.h"
 
 class windowSystem {
 public:
@@ -10,25 +9,28 @@ public:
 
     virtual ~windowSystem() = default;
 
-    // The GL driver's space-separated extension names, or null (as on core and
-    // forward-compatible contexts).
-    virtual const char* glExtensionString() const;
+    // The context current on this thread and its display (null where the binding has
+    // none, as WGL), or null when no context of this binding is current.
+    virtual const void* currentContext() const = 0;
+    virtual const void* currentDisplay() const = 0;
 
-    // How many names glGetStringi(GL_EXTENSIONS, i) answers for: GL_NUM_EXTENSIONS on
-    // GL 3.0 and ES 3.0 or later, 0 on older contexts, which lack both.
-    virtual int glExtensionCount() const;
+    // glGetString(name) of the current context, or null.
+    virtual const char* glString(unsigned int name) const;
+
+    // glGetIntegerv(name) of the current context, 0 where it sets nothing.
+    virtual int glInteger(unsigned int name) const;
 
     // The entry point of this name for the current context, or null.
     virtual procAddress getProcAddress(const char* name) const = 0;
 
-    // The lookup of wglGetExtensionsStringARB, found or not, on a binding that needs
-    // it for its extension names (WGL); null on every other binding, which never
-    // looks it up: GLX answers a callable-looking stub for any name.
-    virtual procAddress extensionStringGetter() const { return nullptr; }
-
     // The binding's own space-separated extension names, or null when it has none.
-    // getExtensionsStringARB is what extensionStringGetter() answered.
-    virtual const char* extensionString(PFNWGLGETEXTENSIONSSTRINGARBPROC getExtensionsStringARB) const = 0;
+    virtual const char* extensionString() const = 0;
+
+    // The binding's getter of those names where it is an entry point looked up by
+    // name (WGL's wglGetExtensionsStringARB), found or not; null on every other
+    // binding, which never looks it up: GLX answers a callable-looking stub for any
+    // name.
+    virtual procAddress extensionStringGetter() const { return nullptr; }
 
     // The binding of the context current on this thread, or null when no context is.
     static const windowSystem* current();

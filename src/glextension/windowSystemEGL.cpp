@@ -7,9 +7,20 @@ namespace {
 
 class eglBinding final : public windowSystem {
 public:
+    const void* currentContext() const override
+    {
+        EGLContext context = eglGetCurrentContext();
+        return context == EGL_NO_CONTEXT ? nullptr : context;
+    }
+    const void* currentDisplay() const override
+    {
+        EGLDisplay display = eglGetCurrentDisplay();
+        return display == EGL_NO_DISPLAY ? nullptr : display;
+    }
+
     procAddress getProcAddress(const char* name) const override { return eglGetProcAddress(name); }
 
-    const char* extensionString(PFNWGLGETEXTENSIONSSTRINGARBPROC) const override
+    const char* extensionString() const override
     {
         EGLDisplay display = eglGetCurrentDisplay();
         return display == EGL_NO_DISPLAY ? nullptr : eglQueryString(display, EGL_EXTENSIONS);

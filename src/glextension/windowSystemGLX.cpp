@@ -8,12 +8,15 @@ namespace {
 
 class glxBinding final : public windowSystem {
 public:
+    const void* currentContext() const override { return glXGetCurrentContext(); }
+    const void* currentDisplay() const override { return glXGetCurrentDisplay(); }
+
     procAddress getProcAddress(const char* name) const override
     {
         return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name));
     }
 
-    const char* extensionString(PFNWGLGETEXTENSIONSSTRINGARBPROC) const override
+    const char* extensionString() const override
     {
         Display* display = glXGetCurrentDisplay();
         GLXContext context = glXGetCurrentContext();

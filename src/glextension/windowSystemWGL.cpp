@@ -6,10 +6,17 @@
 
 #include <cstdint>
 
+#include "glExtensionWGL.h"
+
 namespace {
 
 class wglBinding final : public windowSystem {
 public:
+    const void* currentContext() const override { return wglGetCurrentContext(); }
+    // A context may be made current with any device context of its pixel format:
+    // the context alone names it.
+    const void* currentDisplay() const override { return nullptr; }
+
     procAddress getProcAddress(const char* name) const override
     {
         PROC found = wglGetProcAddress(name);
@@ -26,14 +33,32 @@ public:
         }
     }
 
-    procAddress extensionStringGetter() const override { return getProcAddress("wglGetExtensionsStringARB"); }
-
-    const char* extensionString(PFNWGLGETEXTENSIONSSTRINGARBPROC getExtensionsStringARB) const override
+    // The getter this thread's extensionString() looked up, while its context is still
+    // current: the one registry stores it without a second lookup.
+    procAddress extensionStringGetter() const override
     {
-        HDC deviceContext = wglGetCurrentDC();
-        return deviceContext && getExtensionsStringARB ? getExtensionsStringARB(deviceContext) : nullptr;
+        if (!lastGetter.context || lastGetter.context != wglGetCurrentContext())
+            return getProcAddress("wglGetExtensionsStringARB");
+        return lastGetter.getter;
     }
+
+    const char* extensionString() const override
+    {
+        lastGetter = {wglGetCurrentContext(), getProcAddress("wglGetExtensionsStringARB")};
+        const auto getExtensionsString = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(lastGetter.getter);
+        HDC deviceContext = wglGetCurrentDC();
+        return deviceContext && getExtensionsString ? getExtensionsString(deviceContext) : nullptr;
+    }
+
+private:
+    struct lookedUpGetter {
+        HGLRC context;
+        procAddress getter;
+    };
+    static thread_local lookedUpGetter lastGetter;
 };
+
+thread_local wglBinding::lookedUpGetter wglBinding::lastGetter{nullptr, nullptr};
 
 } // namespace
 

@@ -80,13 +80,11 @@ public:
         return found == indexOf.end() ? nullptr : entryAddress(found->second);
     }
 
-    const char* extensionString(PFNWGLGETEXTENSIONSSTRINGARBPROC getter) const override
+    // A WGL-like binding gives no names without the getter it looked up.
+    const char* extensionString() const override
     {
-        const char* const listed = fakeBinding::extensionString(getter);
-        const procAddress expected = looksUpGetter ? getterAddress() : nullptr;
-        if (getter != reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(expected))
-            fail("binding string asked with a getter other than the one looked up");
-        return getterRequired && !getter ? nullptr : listed;
+        const char* const listed = fakeBinding::extensionString();
+        return getterRequired && !receivedGetter ? nullptr : listed;
     }
 
     bool getterRequired = false;
@@ -199,7 +197,7 @@ std::string show(const names& list)
     return text + "]";
 }
 
-void checkList(const glExtension& registry, const names& model, const char* when)
+void checkList(const access::registry& registry, const names& model, const char* when)
 {
     if (access::names(registry) != model)
         fail(when, "got " + show(access::names(registry)) + " want " + show(model));
@@ -282,6 +280,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fake.looksUpGetter = !(flags & withoutGetter);
     fake.knowsGetStringi = !(flags & noGetStringi);
     fake.missingSeed = missingSeed;
+    // With no GL string, a 3.2 core context: the first version that lists its names by
+    // index only.
+    if (!fake.glNames) {
+        fake.glVersion = "3.2 (Core Profile) Fuzz";
+        fake.coreProfile = true;
+    }
     if (flags & indexed)
         for (const std::string& piece : pieces)
             fake.indexedNames.push_back(piece == "\x02" ? std::nullopt : std::optional<std::string>(piece));
@@ -316,7 +320,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         registry->isSupported(queries[0]);
     else
         registry->getExtensions();
-    checkList(*registry, model, "list after building");
+    checkList(registry, model, "list after building");
     checkLookups(fake, lookups);
     checkPointers(pointers);
     if (reinterpret_cast<procAddress>(pwglGetExtensionsStringARB) != getter)

@@ -144,11 +144,11 @@ shared.symbols)
     [ -z "$missing" ] || fail "not exported as data: $(tr "\n" " " <<<"$missing" | cut -c1-200)"
     nm -DC --defined-only "$library" | cut -d' ' -f3- >"$work/exports.demangled"
     for member in 'glExtension::getInstance()' 'glExtension::isSupported(std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> > const&) const' \
-        'glExtension::getExtensions[abi:cxx11]()' 'glExtension::toLower(std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> > const&)'; do
+        'glExtension::getExtensions[abi:cxx11]() const' 'glExtension::toLower(std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> > const&)'; do
         grep -qxF "$member" "$work/exports.demangled" || fail "$member is not exported"
     done
     # Beside those, only the class's other members and the linker's own markers.
-    unexpected=$(grep -Ev '^(p[A-Za-z0-9_]+|glExtension::.*|__bss_start|_edata|_end)$' "$work/exports.demangled" || true)
+    unexpected=$(grep -Ev '^(p[A-Za-z0-9_]+|glExtension::.*|glExtension(IsSupported|Count|Name)|__bss_start|_edata|_end)$' "$work/exports.demangled" || true)
     [ -z "$unexpected" ] || fail "exported beyond the API: $unexpected"
     # By name, parameter types left aside (the private constructor takes a binding).
     for internal in windowSystem currentGLXBinding currentEGLBinding splitNames sortByRuns 'anonymous namespace'; do

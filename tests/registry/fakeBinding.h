@@ -15,29 +15,45 @@
 #include <vector>
 
 #include "glExtension.h"
+#include "glExtensionCore.h"
 #include "windowSystem.h"
 
+// Registries built over a binding of the test's own, as the one registry is built:
+// its loading sets the p pointers.
 struct glExtensionTestAccess {
-    static void destroy(glExtension* registry) { delete registry; }
-    struct deleter {
-        void operator()(glExtension* registry) const { destroy(registry); }
+    // Owns a registry's inside and answers through its public face.
+    class registry {
+    public:
+        registry() = default;
+        explicit registry(std::unique_ptr<glExtensionCore> core) : core(std::move(core)) {}
+        void reset() { core.reset(); }
+        glExtension* operator->() const { return &core->registry(); }
+        glExtension& operator*() const { return core->registry(); }
+        glExtensionCore& inside() const { return *core; }
+
+    private:
+        std::unique_ptr<glExtensionCore> core;
     };
-    using registry = std::unique_ptr<glExtension, deleter>;
 
     // Built at once over binding, as getInstance() builds with its context current.
     static registry make(const windowSystem& binding)
     {
-        registry built(new glExtension([&binding] { return &binding; }));
-        built->build();
+        registry built(std::make_unique<glExtensionCore>([&binding] { return &binding; }, true));
+        built.inside().build();
         return built;
     }
     // Not built yet: its first query builds it once chooseBinding answers a binding.
-    static registry unbuilt(std::function<const windowSystem*()> chooseBinding)
+    static registry unbuilt(glExtensionCore::bindingChooser chooseBinding)
     {
-        return registry(new glExtension(std::move(chooseBinding)));
+        return registry(std::make_unique<glExtensionCore>(std::move(chooseBinding), true));
     }
     // The list as it stands, without building.
-    static const std::vector<std::string>& names(const glExtension& registry) { return registry.extensions; }
+    static std::vector<std::string> names(const glExtensionCore& core)
+    {
+        const std::vector<std::string_view> views = core.namesAsBuilt();
+        return {views.begin(), views.end()};
+    }
+    static std::vector<std::string> names(const registry& built) { return names(built.inside()); }
 };
 
 // One entry point of the table: its extension, its name and a reader of its pointer.
@@ -49,7 +65,7 @@ struct tableEntry {
 
 // Built before main: as a function-local static, its 236-entry initialiser would give
 // the function a large frame to set up on every call, which the fuzzer makes often.
-#define REGISTRY_TEST_ENTRY(extension, name, type)                                                           \
+#define REGISTRY_TEST_ENTRY(extension, name, type, apis)                                                           \
     {#extension, #name, [] { return reinterpret_cast<windowSystem::procAddress>(p##name); }},
 inline const std::vector<tableEntry> knownEntryPoints = {GLEXTENSION_TABLE(REGISTRY_TEST_ENTRY)};
 // The built-in rows alone, without the extra rows a build may add after them.
@@ -99,7 +115,7 @@ inline std::vector<std::string> rowNames(const std::string& extension)
 // The registry never resets its program-wide pointers; tests do, between cases.
 inline void resetEntryPoints()
 {
-#define REGISTRY_TEST_RESET(extension, name, type) p##name = nullptr;
+#define REGISTRY_TEST_RESET(extension, name, type, apis) p##name = nullptr;
     GLEXTENSION_TABLE(REGISTRY_TEST_RESET)
 #undef REGISTRY_TEST_RESET
     pwglGetExtensionsStringARB = nullptr;
@@ -112,7 +128,7 @@ inline const auto poisonAddress = reinterpret_cast<windowSystem::procAddress>(st
 // "left alone".
 inline void poisonEntryPoints()
 {
-#define REGISTRY_TEST_POISON(extension, name, type) p##name = reinterpret_cast<type>(poisonAddress);
+#define REGISTRY_TEST_POISON(extension, name, type, apis) p##name = reinterpret_cast<type>(poisonAddress);
     GLEXTENSION_TABLE(REGISTRY_TEST_POISON)
 #undef REGISTRY_TEST_POISON
     pwglGetExtensionsStringARB = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(poisonAddress);
@@ -152,6 +168,8 @@ public:
     {
         fakeBinding fake = withAllEntryPoints(std::nullopt, std::move(bindingNames));
         fake.indexedNames = std::move(names);
+        fake.glVersion = "4.5 (Core Profile) Fake";
+        fake.coreProfile = true;
         return fake;
     }
 
@@ -161,16 +179,28 @@ public:
         return found == entryPoints.end() ? nullptr : found->second;
     }
 
-    const char* glExtensionString() const override
+    const void* currentContext() const override { return this; }
+    const void* currentDisplay() const override { return nullptr; }
+
+    const char* glString(unsigned int name) const override
     {
+        if (name == GL_VERSION)
+            return glVersion ? glVersion->c_str() : nullptr;
         ++glStringCalls;
-        return glNames ? glNames->c_str() : nullptr;
+        return name == GL_EXTENSIONS && glNames ? glNames->c_str() : nullptr;
     }
 
-    int glExtensionCount() const override
+    int glInteger(unsigned int name) const override
     {
-        ++countCalls;
-        return static_cast<int>(indexedNames.size());
+        switch (name) {
+        case GL_NUM_EXTENSIONS:
+            ++countCalls;
+            return static_cast<int>(indexedNames.size());
+        case GL_CONTEXT_PROFILE_MASK:
+            return coreProfile ? GL_CONTEXT_CORE_PROFILE_BIT : GL_CONTEXT_COMPATIBILITY_PROFILE_BIT;
+        default:
+            return 0;
+        }
     }
 
     procAddress getProcAddress(const char* name) const override
@@ -183,15 +213,22 @@ public:
         return addressFor(name);
     }
 
+    // As WGL's binding does: the getter its names came through, looked up once.
     procAddress extensionStringGetter() const override
     {
-        return looksUpGetter ? getProcAddress("wglGetExtensionsStringARB") : nullptr;
+        if (!gotBindingNames && looksUpGetter)
+            return getProcAddress("wglGetExtensionsStringARB");
+        return reinterpret_cast<procAddress>(receivedGetter);
     }
 
-    const char* extensionString(PFNWGLGETEXTENSIONSSTRINGARBPROC getExtensionsStringARB) const override
+    // As WGL's binding does: its names come through the getter it looks up itself.
+    const char* extensionString() const override
     {
         ++bindingStringCalls;
-        receivedGetter = getExtensionsStringARB;
+        gotBindingNames = true;
+        receivedGetter = looksUpGetter
+                             ? reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(getProcAddress("wglGetExtensionsStringARB"))
+                             : nullptr;
         return bindingNames ? bindingNames->c_str() : nullptr;
     }
 
@@ -206,6 +243,9 @@ public:
     }
 
     std::optional<std::string> glNames;
+    // GL_VERSION: a compatibility context unless a test says otherwise.
+    std::optional<std::string> glVersion = "2.1 Fake";
+    bool coreProfile = false;
     std::vector<std::optional<std::string>> indexedNames;
     std::optional<std::string> bindingNames;
     std::map<std::string, procAddress> entryPoints;
@@ -215,12 +255,14 @@ public:
     // std::bad_alloc, as a binding may when it runs out of memory.
     std::size_t failLookupAt = 0;
 
+    // glGetString calls other than GL_VERSION's.
     mutable int glStringCalls = 0;
     mutable int countCalls = 0;
     mutable std::vector<GLuint> getStringiCalls;
     mutable int bindingStringCalls = 0;
     mutable std::vector<std::string> lookups;
     mutable PFNWGLGETEXTENSIONSSTRINGARBPROC receivedGetter = nullptr;
+    mutable bool gotBindingNames = false;
 
 private:
     inline static const fakeBinding* answering = nullptr;

@@ -22,7 +22,7 @@ struct row {
     std::string type;
 };
 
-#define KHRONOS_TEST_ENTRY(extension, name, type) {#extension, #name, #type},
+#define KHRONOS_TEST_ENTRY(extension, name, type, apis) {#extension, #name, #type},
 const row table[] = {GLEXTENSION_TABLE(KHRONOS_TEST_ENTRY)};
 #undef KHRONOS_TEST_ENTRY
 

@@ -94,7 +94,7 @@ TEST_F(registryTest, gathersSplitsAndSortsNames)
         resetEntryPoints();
         const fakeBinding fake = fakeBinding::withAllEntryPoints(c.glNames, c.bindingNames);
         const auto registry = access::make(fake);
-        EXPECT_EQ(access::names(*registry), c.expected);
+        EXPECT_EQ(access::names(registry), c.expected);
         EXPECT_EQ(fake.glStringCalls, 1);
         EXPECT_EQ(fake.bindingStringCalls, 1);
     }
@@ -112,9 +112,10 @@ TEST_F(registryTest, nullGlStringWithNoIndexedNamesGathersNothingAndAsksNothingE
         SCOPED_TRACE(fake == &older ? "older context" : "no glGetStringi");
         const auto registry = access::make(*fake);
 
-        EXPECT_TRUE(access::names(*registry).empty());
+        EXPECT_TRUE(access::names(registry).empty());
         EXPECT_EQ(fake->glStringCalls, 1);
-        EXPECT_EQ(fake->countCalls, 1);
+        // GL_NUM_EXTENSIONS is asked of GL 3.0 and later only.
+        EXPECT_EQ(fake->countCalls, fake == &older ? 0 : 1);
         EXPECT_EQ(fake->bindingStringCalls, 0);
         EXPECT_EQ(fake->lookups, fake == &older ? names{} : names{"glGetStringi"});
         EXPECT_EQ(pwglGetExtensionsStringARB, nullptr);
@@ -148,7 +149,7 @@ TEST_F(registryTest, nullGlStringGathersByIndex)
         resetEntryPoints();
         const fakeBinding fake = fakeBinding::withIndexedNames(c.glNames, c.bindingNames);
         const auto registry = access::make(fake);
-        EXPECT_EQ(access::names(*registry), c.expected);
+        EXPECT_EQ(access::names(registry), c.expected);
         EXPECT_EQ(fake.glStringCalls, 1);
         EXPECT_EQ(fake.countCalls, 1);
         std::vector<GLuint> everyIndex(c.glNames.size());
@@ -201,7 +202,7 @@ TEST_F(registryTest, bindingWithoutGetterNeverLooksItUp)
     EXPECT_EQ(pwglGetExtensionsStringARB, nullptr);
     EXPECT_EQ(fake.receivedGetter, nullptr);
     EXPECT_EQ(fake.lookups, rowNames("GL_ARB_multitexture"));
-    EXPECT_EQ(access::names(*registry), (names{"GLX_b", "GL_ARB_multitexture"}));
+    EXPECT_EQ(access::names(registry), (names{"GLX_b", "GL_ARB_multitexture"}));
 }
 
 TEST_F(registryTest, missingGetterIsStoredAsNull)
@@ -214,7 +215,7 @@ TEST_F(registryTest, missingGetterIsStoredAsNull)
     EXPECT_EQ(pwglGetExtensionsStringARB, nullptr);
     EXPECT_EQ(fake.bindingStringCalls, 1);
     EXPECT_EQ(fake.receivedGetter, nullptr);
-    EXPECT_EQ(access::names(*registry), (names{"GL_a", "GL_b"}));
+    EXPECT_EQ(access::names(registry), (names{"GL_a", "GL_b"}));
 }
 
 // --- Queries --------------------------------------------------------------------
@@ -316,7 +317,7 @@ TEST_P(registryRowTest, listedRowLoadsUnderItsOwnNamesInTableOrder)
                                                       : fakeBinding::withAllEntryPoints("", extension);
     const auto registry = access::make(fake);
 
-    EXPECT_EQ(access::names(*registry), names{extension});
+    EXPECT_EQ(access::names(registry), names{extension});
     EXPECT_EQ(fake.lookups, lookupsOf({extension}));
     expectOnlyRowsLoaded(fake, {extension});
 }
@@ -455,7 +456,7 @@ TEST_F(registryTest, builtWithAContextAnEmptyListIsKept)
         SCOPED_TRACE(glNames ? "empty GL string" : "null GL string");
         fakeBinding fake = fakeBinding::withAllEntryPoints(glNames);
         const auto registry = access::make(fake);
-        ASSERT_TRUE(access::names(*registry).empty());
+        ASSERT_TRUE(access::names(registry).empty());
         fake.glNames = "GL_ARB_multitexture";
         EXPECT_TRUE(registry->getExtensions().empty());
         EXPECT_FALSE(registry->isSupported("GL_ARB_multitexture"));
@@ -471,7 +472,7 @@ TEST_F(registryTest, aBuildThatThrowsKeepsNothingAndTheNextCallBuildsAgain)
     const auto registry = access::unbuilt([&]() -> const windowSystem* { return &fake; });
 
     EXPECT_THROW(registry->getExtensions(), std::bad_alloc);
-    EXPECT_TRUE(access::names(*registry).empty());
+    EXPECT_TRUE(access::names(registry).empty());
     EXPECT_EQ(registry->getExtensions(), (names{"GL_ARB_vertex_buffer_object", "GL_a"}));
     expectOnlyRowsLoaded(fake, {"GL_ARB_vertex_buffer_object"});
     EXPECT_EQ(fake.glStringCalls, 2);

@@ -78,7 +78,7 @@ if [ "$kind" = shared ]; then
     grep -qx pglGenBuffers <<<"$exports" || fail "glextension.dll does not export pglGenBuffers"
     grep -qx pwglGetExtensionsStringARB <<<"$exports" || fail "glextension.dll does not export pwglGetExtensionsStringARB"
     grep -qx _ZN11glExtension11getInstanceEv <<<"$exports" || fail "glextension.dll does not export getInstance"
-    unexpected=$(grep -Ev '^(p[A-Za-z0-9_]+|_ZN?K?11glExtension.*)$' <<<"$exports" || true)
+    unexpected=$(grep -Ev '^(p[A-Za-z0-9_]+|_ZN?K?11glExtension.*|glExtension(IsSupported|Count|Name))$' <<<"$exports" || true)
     [ -z "$unexpected" ] || fail "glextension.dll exports more than the API: $unexpected"
     echo "glextension.dll exports $(wc -l <<<"$exports") names"
     # Programs find the DLL beside them.

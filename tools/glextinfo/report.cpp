@@ -20,7 +20,7 @@ struct tableEntry {
     bool (*loaded)();
 };
 
-#define GLEXTINFO_ENTRY(extension, name, type) {#extension, #name, [] { return p##name != nullptr; }},
+#define GLEXTINFO_ENTRY(extension, name, type, apis) {#extension, #name, [] { return p##name != nullptr; }},
 const tableEntry table[] = {GLEXTENSION_TABLE(GLEXTINFO_ENTRY)};
 #undef GLEXTINFO_ENTRY
 

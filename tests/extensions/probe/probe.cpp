@@ -28,7 +28,7 @@ struct entry {
     address (*pointer)();
 };
 
-#define PROBE_ENTRY(extension, name, type)                                                                   \
+#define PROBE_ENTRY(extension, name, type, apis)                                                                   \
     {#extension, #name, [] { return reinterpret_cast<address>(p##name); }},
 const entry table[] = {GLEXTENSION_TABLE(PROBE_ENTRY)};
 const entry builtinTable[] = {GLEXTENSION_BUILTIN_TABLE(PROBE_ENTRY)};

@@ -2,6 +2,7 @@
 // not know; no driver at hand does, so this program puts its own wglGetProcAddress
 // in front of opengl32's: it gives those answers for a few made-up names and hands
 // every other name on to the real one.
+#include <GL/gl.h>
 #include <windowSystem.h>
 
 #include <cstdint>
@@ -77,7 +78,7 @@ int main()
         const windowSystem::procAddress found = binding.getProcAddress(name);
         check(found && found == wglTest::driverLookup(name), std::string(name) + " is the driver's");
     }
-    check(binding.glExtensionString() != nullptr, "the GL extension string is there");
+    check(binding.glString(GL_EXTENSIONS) != nullptr, "the GL extension string is there");
 
     wglTest::destroyContext(context);
     check(windowSystem::current() == nullptr, "after wglMakeCurrent(null) there is no binding");

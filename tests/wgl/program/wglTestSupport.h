@@ -123,7 +123,7 @@ struct loadedEntryPoint {
     procAddress pointer;
 };
 
-#define LOADED_ENTRY_POINT(extension, name, type)                                                            \
+#define LOADED_ENTRY_POINT(extension, name, type, apis)                                                            \
     {#extension, #name, reinterpret_cast<wglTest::procAddress>(p##name)},
 
 inline bool contains(const std::vector<std::string>& names, const std::string& name)

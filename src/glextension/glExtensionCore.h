@@ -1,0 +1,72 @@
+// The registry's inside, behind the public glExtension: one context's names, version
+// and entry points, gathered through a window-system binding. The one registry, each
+// per-context registry, and the tests and benchmarks (over bindings of their own)
+// all build one of these.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "glExtension.h"
+#include "windowSystem.h"
+
+class glExtensionCore {
+public:
+    // Answers the binding of the context to build from, or null when none is current.
+    using bindingChooser = std::function<const windowSystem*()>;
+
+    // Binds to nothing yet: the first query made while chooseBinding answers a binding
+    // builds it. With publishPointers, building and rebuilding also set the program-
+    // wide p pointers (the one registry).
+    explicit glExtensionCore(bindingChooser chooseBinding, bool publishPointers = false);
+    ~glExtensionCore();
+
+    glExtensionCore(const glExtensionCore&) = delete;
+    glExtensionCore& operator=(const glExtensionCore&) = delete;
+
+    // The public face of this registry.
+    glExtension& registry() { return face; }
+    const glExtension& registry() const { return face; }
+
+    // Builds once a binding is chosen; true when built.
+    bool build() const { return ensureBuilt() != nullptr; }
+    void rebuild();
+
+    bool isSupported(std::string_view name) const;
+    bool isSupported(const char* name) const;
+    const std::vector<std::string>& extensions() const;
+    std::size_t count() const;
+    const char* name(std::size_t index) const;
+    const glExtensionEntryPoints& entryPoints() const;
+    glExtensionVersion version() const;
+
+    // The names as they stand, in order, without building (empty when not built).
+    std::vector<std::string_view> namesAsBuilt() const;
+
+private:
+    struct snapshot;
+
+    const snapshot* ensureBuilt() const;
+    // Gathers and loads from binding into a new snapshot, keeps it and publishes it.
+    // Called with buildLock held.
+    const snapshot* buildFrom(const windowSystem* binding) const;
+
+    glExtension face;
+    const bindingChooser chooseBinding;
+    const bool publishPointers;
+    mutable std::mutex buildLock;
+    // The answers in force; null until built, and after a rebuild with no context.
+    mutable std::atomic<const snapshot*> current{nullptr};
+    // Every snapshot built, kept until the registry goes: a query that races a
+    // rebuild reads one that is still alive, and getExtensions() references stay
+    // valid.
+    mutable std::vector<std::unique_ptr<snapshot>> built;
+    // Whether the p pointers were ever set (under buildLock).
+    mutable bool published = false;
+};

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian packages, as `cpack -G DEB` makes them from a shared build.
 #   run.sh build|lintian|installed SOURCE_DIR WORK_DIR
-#   build      configure (no build type: Release by default), build, cpack; the
-#              three packages' names, fields, dependencies and contents
+#   build      configure (no build type: Release by default; the prefix /usr),
+#              build, cpack; the three packages' names, fields, dependencies and
+#              contents
 #   lintian    lintian on the three: no errors; the warnings are printed
 #   installed  as root: dpkg -i, the files where Debian keeps them, a consumer
 #              with no prefix path through find_package and through pkg-config,
@@ -92,7 +93,9 @@ case "$mode" in
 build)
     rm -rf "$work"
     mkdir -p "$work"
-    quiet cmake -S "$src" -B "$work/build" -DBUILD_SHARED_LIBS=ON -DCUBEVIEW_WERROR=ON -DCUBEVIEW_BUILD_VIEWER=OFF
+    # As the README has it: /usr puts the library in Debian's multiarch folder.
+    quiet cmake -S "$src" -B "$work/build" -DBUILD_SHARED_LIBS=ON -DCMAKE_INSTALL_PREFIX=/usr -DCUBEVIEW_WERROR=ON \
+        -DCUBEVIEW_BUILD_VIEWER=OFF
     grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$work/build/CMakeCache.txt" || fail "a configure with no build type is not Release"
     quiet cmake --build "$work/build" -j6
     (cd "$work/build" && quiet cpack -G DEB)
@@ -108,7 +111,7 @@ build)
     # The runtime package: the library alone, its dependencies from shlibdeps, and
     # a shlibs file naming it for the soname.
     libdir=$(contents "$runtime" | sed -n 's|^\(.*\)/libglextension\.so\.1$|\1|p')
-    [ -n "$libdir" ] || fail "libglextension1 holds no libglextension.so.1"
+    [ "$libdir" = "/usr/lib/$(gcc -print-multiarch)" ] || fail "libglextension1 holds no libglextension.so.1 in the multiarch folder"
     expected=$(printf '%s\n' "$libdir/libglextension.so.1" "$libdir/libglextension.so.$version" \
         /usr/share/doc/libglextension1/changelog.gz /usr/share/doc/libglextension1/copyright | sort)
     [ "$(contents "$runtime")" = "$expected" ] ||

@@ -155,8 +155,11 @@ tree)
     for header in ${LIBRARY_HEADERS//:/ } glExtension.h glExtensionC.h glExtensionVersion.h; do
         [ -f "$work/prefix/include/glExtension/$(basename "$header")" ] || fail "$(basename "$header") is not installed in include/glExtension"
     done
-    [ -f "$work/prefix/share/man/man1/glextinfo.1.gz" ] || fail "no manual page share/man/man1/glextinfo.1.gz"
-    [ -f "$work/prefix/share/bash-completion/completions/glextinfo" ] || fail "no bash completion for glextinfo"
+    if [ "$GLEXTINFO_INSTALLED" = ON ]; then
+        [ -x "$work/prefix/bin/glextinfo" ] || fail "no bin/glextinfo"
+        [ -f "$work/prefix/share/man/man1/glextinfo.1.gz" ] || fail "no manual page share/man/man1/glextinfo.1.gz"
+        [ -f "$work/prefix/share/bash-completion/completions/glextinfo" ] || fail "no bash completion for glextinfo"
+    fi
     # The Debian packages' own documents stay out of a plain install.
     [ -z "$(find "$work/prefix/share/doc" -mindepth 1 -maxdepth 1 ! -name glextension)" ] ||
         fail "share/doc holds more than glextension/: $(ls "$work/prefix/share/doc")"
@@ -227,7 +230,7 @@ symbols)
 coexistence)
     # The two installs in one prefix, in either order, give the same files.
     for order in static-shared shared-static; do
-        rm -rf "$work/$order"
+        rm -rf "${work:?}/$order"
         for kind in ${order/-/ }; do
             if [ "$kind" = static ]; then from=$build; else from=$sharedPrefix/../build; fi
             quiet cmake --install "$from" --prefix "$work/$order"

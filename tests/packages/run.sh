@@ -135,9 +135,8 @@ build)
         "$libdir/pkgconfig/glextension.pc"; do
         grep -qxF "$file" <<<"$files" || fail "libglextension-dev lacks $file"
     done
-    [ -z "$(grep -E '\.so\.|/bin/' <<<"$files")" ] || fail "libglextension-dev holds the runtime's files"
-    [ -z "$(grep -E '^/usr/include/[^/]+$' <<<"$files" | grep -v '^/usr/include/glExtension$')" ] ||
-        fail "libglextension-dev installs headers loose in /usr/include"
+    ! grep -Eq '\.so\.|/bin/' <<<"$files" || fail "libglextension-dev holds the runtime's files"
+    ! grep -Eq '^/usr/include/[^/]+$' <<<"$files" || fail "libglextension-dev installs headers loose in /usr/include"
 
     # glextinfo: the command without a run path, its manual page and completion.
     dependsOn "$command" libglextension1 "(= $version)" ||

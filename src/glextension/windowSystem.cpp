@@ -67,9 +67,9 @@ const windowSystem* windowSystem::current()
 #ifdef _WIN32
     const windowSystem* (*const candidates[])() = {currentWGLBinding};
 #else
-    using binding = const windowSystem* (*)();
-    const binding glxFirst[] = {currentGLXBinding, currentEGLBinding};
-    const binding eglFirst[] = {currentEGLBinding, currentGLXBinding};
+    using chooser = const windowSystem* (*)();
+    const chooser glxFirst[] = {currentGLXBinding, currentEGLBinding};
+    const chooser eglFirst[] = {currentEGLBinding, currentGLXBinding};
     const auto& candidates = currentDispatchApi() == dispatchApi::egl ? eglFirst : glxFirst;
 #endif
     for (auto candidate : candidates)

@@ -43,7 +43,7 @@ void releaseDisplay(EGLDisplay display)
 class eglContext final : public madeContext {
 public:
     // Takes over a display held by holdDisplay.
-    explicit eglContext(EGLDisplay display) : display(display) {}
+    explicit eglContext(EGLDisplay heldDisplay) : display(heldDisplay) {}
     ~eglContext() override
     {
         if (context != EGL_NO_CONTEXT) {

@@ -8,6 +8,7 @@
 #include "driverOutput.h"
 #include "glContext.h"
 #include "glExtension.h"
+#include "glExtensionVersion.h"
 #include "options.h"
 #include "report.h"
 
@@ -77,6 +78,10 @@ int main(int argc, char** argv)
     }
     if (parsed->help)
         return write(usageText());
+    // The registry's version: the command is built and released with it.
+    if (parsed->version)
+        return write("glextinfo " + std::to_string(GLEXTENSION_VERSION_MAJOR) + "." +
+                     std::to_string(GLEXTENSION_VERSION_MINOR) + "." + std::to_string(GLEXTENSION_VERSION_PATCH) + "\n");
 
     // The driver writes where it likes; glextinfo's standard output is its own.
     outputAside driverOutputAside;

@@ -53,10 +53,13 @@ outputCapture::outputCapture() : file(std::tmpfile())
     // Without a file to take them, the driver's messages stay where they were.
     if (!file)
         return;
+    // A descriptor that is not open stays so, so that writing to it still fails.
     savedOut = dup(outFd);
     savedErr = dup(errFd);
-    pointAt(outFd, fileno(file));
-    pointAt(errFd, fileno(file));
+    if (savedOut >= 0)
+        pointAt(outFd, fileno(file));
+    if (savedErr >= 0)
+        pointAt(errFd, fileno(file));
 }
 
 outputCapture::~outputCapture()

@@ -169,6 +169,21 @@ TEST_F(registryAcrossFork, aChildOnItsOwnGlxContextGetsItsNamesAndKeepsItCurrent
     expectNamesAndTheContextKept(forkAndAnswer(&glx, asking::perContext));
 }
 
+// The parent's last-asked context is GLX's; the child's first per-context question
+// must not go through that binding, whose first call would drop the child's EGL
+// context.
+TEST_F(registryAcrossFork, aChildOnEglAfterTheParentAskedOnGlxGetsItsNamesAndKeepsItCurrent)
+{
+    {
+        contextError error;
+        const auto parentContext = makeContext(glxRequest(), error);
+        ASSERT_TRUE(parentContext) << error.reason;
+        ASSERT_FALSE(glExtension::forCurrentContext().getExtensions().empty());
+    }
+    const contextRequest egl = compatibilityRequest(bindingChoice::egl);
+    expectNamesAndTheContextKept(forkAndAnswer(&egl, asking::perContext));
+}
+
 // The one case the registry cannot help: a context current in the parent at the
 // fork still answers GL calls in the child until the first call into its library,
 // where libglvnd drops it. The registry has to ask that library which context is

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,7 +58,7 @@ public:
     {
         plan.calls.push_back({plannedCall::lookup, 0, name});
         const procAddress address = real.getProcAddress(name);
-        if (address && std::string(name) == "glGetStringi") {
+        if (address && std::strcmp(name, "glGetStringi") == 0) {
             // Its calls are the registry's own, straight through the pointer: a
             // stand-in counts them.
             realGetStringi = reinterpret_cast<PFNGLGETSTRINGIPROC>(address);
@@ -142,7 +143,7 @@ public:
 
     procAddress getProcAddress(const char* name) const override
     {
-        if (name[0] == 'g' && std::string(name) == "glGetStringi") {
+        if (std::strcmp(name, "glGetStringi") == 0) {
             answering = this;
             return reinterpret_cast<procAddress>(&replayedGetStringi);
         }

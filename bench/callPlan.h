@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -47,6 +48,17 @@ struct callPlan {
         for (const plannedCall& call : calls)
             count += call.what == plannedCall::lookup;
         return count;
+    }
+
+    // Lookups of a name looked up before: a command that two loaded rows hold.
+    std::size_t repeatedLookups() const
+    {
+        std::set<std::string> seen;
+        std::size_t repeated = 0;
+        for (const plannedCall& call : calls)
+            if (call.what == plannedCall::lookup)
+                repeated += !seen.insert(call.name).second;
+        return repeated;
     }
 };
 

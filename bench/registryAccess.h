@@ -5,12 +5,17 @@
 // registry's own work.
 #pragma once
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "callPlan.h"
@@ -143,7 +148,9 @@ public:
 
     procAddress getProcAddress(const char* name) const override
     {
-        if (std::strcmp(name, "glGetStringi") == 0) {
+        // Most names differ by their sixth byte; a lookup should cost next to nothing.
+        if (name[2] == 'G' && name[3] == 'e' && name[4] == 't' && name[5] == 'S' &&
+            std::strcmp(name, "glGetStringi") == 0) {
             answering = this;
             return reinterpret_cast<procAddress>(&replayedGetStringi);
         }
@@ -174,4 +181,71 @@ inline std::unique_ptr<recordingBinding> recordBuild(const windowSystem& real, b
     auto recorder = std::make_unique<recordingBinding>(real, glx);
     registryOver(*recorder, false)->build();
     return recorder;
+}
+
+// Rebuilds of a registry, each timed alone in nanoseconds. A registry keeps every
+// answer it built until it goes, so a fresh one replaces it, untimed, every so many
+// rebuilds: memory stays bounded, and each rebuild still gets storage of its own as
+// it would in a program.
+class timedRebuilds {
+public:
+    using maker = std::function<std::unique_ptr<glExtensionCore>()>;
+    explicit timedRebuilds(maker make) : make(std::move(make)) {}
+
+    double operator()()
+    {
+        if (!core || rebuilds == rebuildsPerRegistry) {
+            core.reset();
+            core = make();
+            core->build();
+            rebuilds = 0;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        core->registry().rebuild();
+        const auto end = std::chrono::steady_clock::now();
+        ++rebuilds;
+        return std::chrono::duration<double, std::nano>(end - start).count();
+    }
+
+private:
+    static constexpr int rebuildsPerRegistry = 32;
+    maker make;
+    std::unique_ptr<glExtensionCore> core;
+    int rebuilds = 0;
+};
+
+// Minor page faults per rebuild, over a registry's whole life of rebuilds: each
+// rebuild keeps its answers, so its storage is always fresh.
+inline double faultsPerRebuild(const timedRebuilds::maker& make, int rebuilds)
+{
+    const auto minorFaults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt;
+    };
+    std::unique_ptr<glExtensionCore> core = make();
+    core->build();
+    const long before = minorFaults();
+    for (int i = 0; i < rebuilds; ++i)
+        core->registry().rebuild();
+    return static_cast<double>(minorFaults() - before) / rebuilds;
+}
+
+// How many ascending runs a driver's list of names comes in: what sorting it costs.
+inline std::size_t ascendingRuns(const std::string& names)
+{
+    std::size_t runs = 0;
+    std::string previous;
+    std::size_t begin = 0;
+    while (begin <= names.size()) {
+        std::size_t end = names.find(' ', begin);
+        if (end == std::string::npos)
+            end = names.size();
+        const std::string name = names.substr(begin, end - begin);
+        if (runs == 0 || name < previous)
+            ++runs;
+        previous = name;
+        begin = end + 1;
+    }
+    return runs;
 }

@@ -4,12 +4,13 @@
 // beside the binding's own get-current-context call. On GLX compatibility also the
 // queries against glewIsSupported (and libepoxy), glewInit, and misses with a fake
 // driver of 300 and of 5000 names. It prints whether each goal is met.
-//   registryBench egl|glx compat|core [benchmark options]
+//   registryBench egl|glx compat|core [--pairs=N] [benchmark options]
 #include <EGL/egl.h>
 #include <GL/glx.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "benchContext.h"
 #include "callPlan.h"
 #include "goalReporter.h"
+#include "pairedTiming.h"
 #include "peerQueries.h"
 #include "registryAccess.h"
 
@@ -54,28 +56,12 @@ void operator delete(void* memory, std::size_t) noexcept
 
 namespace {
 
-using steadyClock = std::chrono::steady_clock;
-
-// A rebuild, timed alone. A registry keeps every answer it built until it goes, so
-// a fresh one replaces it, untimed, every so many rebuilds.
-void timeRebuilds(benchmark::State& state, const std::function<std::unique_ptr<glExtensionCore>()>& make)
+// Rebuilds timed alone, for the benchmark library's loop.
+void timeRebuilds(benchmark::State& state, timedRebuilds::maker make)
 {
-    constexpr int rebuildsPerRegistry = 32;
-    std::unique_ptr<glExtensionCore> core;
-    int rebuilds = 0;
-    for (auto _ : state) {
-        if (!core || rebuilds == rebuildsPerRegistry) {
-            core.reset();
-            core = make();
-            core->build();
-            rebuilds = 0;
-        }
-        const auto start = steadyClock::now();
-        core->registry().rebuild();
-        const auto end = steadyClock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        ++rebuilds;
-    }
+    timedRebuilds rebuild(std::move(make));
+    for (auto _ : state)
+        state.SetIterationTime(rebuild() / 1e9);
 }
 
 // --- Queries -------------------------------------------------------------------------
@@ -244,11 +230,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: registryBench egl|glx compat|core [benchmark options]\n");
         return 2;
     }
-    // The context's words are this program's; benchmark gets the rest.
-    argv[2] = argv[0];
-    argc -= 2;
-    argv += 2;
-    benchmark::Initialize(&argc, argv);
+    // The context's words and --pairs are this program's; benchmark gets the rest.
+    int pairs = 1000;
+    std::vector<char*> args{argv[0]};
+    for (int i = 3; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--pairs=", 8) == 0)
+            pairs = std::max(0, std::atoi(argv[i] + 8)); // 0: none
+        else
+            args.push_back(argv[i]);
+    }
+    int benchmarkArgc = static_cast<int>(args.size());
+    benchmark::Initialize(&benchmarkArgc, args.data());
     const auto context = makeBenchContext(kind);
     if (!context)
         return 1;
@@ -266,20 +258,30 @@ int main(int argc, char** argv)
     std::printf("%s: GL_RENDERER %s; GL_VERSION %s\n", label.c_str(),
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                 reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-    std::printf("building: %zu names, %zu driver calls of which %zu lookups\n",
-                registryOver(replay, false)->registry().getExtensions().size(), plan.calls.size(), plan.lookups());
+    std::printf("building: %zu names, %zu driver calls of which %zu lookups (%zu of a name looked up before)\n",
+                registryOver(replay, false)->registry().getExtensions().size(), plan.calls.size(), plan.lookups(), plan.repeatedLookups());
     printAllocations(replay);
+    const auto glNames = recorded->strings.find(GL_EXTENSIONS);
+    std::printf("GL extension string: %s; binding string: %zu ascending runs; minor page faults per rebuild "
+                "with free lookups: %.1f\n",
+                glNames == recorded->strings.end()
+                    ? "none (names by index)"
+                    : (std::to_string(ascendingRuns(glNames->second)) + " ascending runs").c_str(),
+                ascendingRuns(recorded->bindingNames),
+                faultsPerRebuild([&replay] { return registryOver(replay, true); }, 256));
 
-    benchmark::RegisterBenchmark("rebuild", [](benchmark::State& state) {
-        timeRebuilds(state, [] { return std::make_unique<glExtensionCore>(&windowSystem::current, true); });
-    })->UseManualTime();
-    benchmark::RegisterBenchmark("bareCallsAgain", [&plan](benchmark::State& state) {
+    // The warm goal from pairs: a rebuild of a registry like the one getInstance() gives,
+    // and the same calls made again by hand.
+    if (pairs > 0) {
         replaySink sink(plan);
-        for (auto _ : state) {
-            replayPlan(plan, sink);
-            benchmark::DoNotOptimize(sink.answers.data());
-        }
-    });
+        const pairedFigures warm =
+            timePairs(pairs, timedRebuilds([] { return std::make_unique<glExtensionCore>(&windowSystem::current, true); }),
+                      timedNs([&] { replayPlan(plan, sink); }));
+        std::printf("\n");
+        printPaired(label + ": rebuild vs the same calls again", warm, 1.1, pairs);
+        std::printf("\n");
+    }
+
     benchmark::RegisterBenchmark("rebuildOwnWork", [&replay](benchmark::State& state) {
         timeRebuilds(state, [&replay] { return registryOver(replay, true); });
     })->UseManualTime();
@@ -320,7 +322,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\n%s, goals (median real time):\n", label.c_str());
-    reporter.check("rebuild vs the same calls again", "rebuild/manual_time", "bareCallsAgain", 1.1);
     reporter.report("the registry's own work", "rebuildOwnWork/manual_time", 10000);
     reporter.check("forCurrentContext vs get-current-context", "forCurrentContext",
                    kind.glx ? "glXGetCurrentContext" : "eglGetCurrentContext", 0);

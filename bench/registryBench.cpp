@@ -27,6 +27,7 @@
 #include "callPlan.h"
 #include "goalReporter.h"
 #include "pairedTiming.h"
+#include "processTiming.h"
 #include "peerQueries.h"
 #include "registryAccess.h"
 
@@ -192,6 +193,86 @@ void registerManyNames(int count)
     });
 }
 
+// One goal over several names: how many meet it, and the worst ratio.
+struct goalTally {
+    goalTally(const char* what, double limit) : what(what), limit(limit) {}
+
+    const char* what;
+    double limit;
+    int met = 0, asked = 0;
+    double worst = 0;
+    std::string worstName;
+
+    void add(double ratio, const std::string& name)
+    {
+        ++asked;
+        met += ratio <= limit;
+        if (ratio > worst) {
+            worst = ratio;
+            worstName = name;
+        }
+    }
+    void print() const
+    {
+        std::printf("%-52s met on %d of %d names, worst %.3f (%s): %s\n", what, met, asked, worst,
+                    worstName.c_str(), met == asked ? "met" : "MISSED");
+    }
+};
+
+// The queries as a table of median times, then each goal over all the names.
+void printQueries(const goalReporter& reporter)
+{
+    const std::string paths[] = {"isSupported/", "isSupportedLiteral/"};
+    std::printf("\nQueries on this context (median ns): std::string, const char*, GLEW; ratios to GLEW\n");
+    std::printf("%-28s %8s %8s %10s %8s %8s %8s %12s %12s\n", "hit", "string", "char*", "other case", "GLEW",
+                "/GLEW", "char*/", "other/exact", "char* o/e");
+    goalTally hitGoal[] = {{"exact hit <= 0.25 x GLEW's (std::string)", 0.25},
+                           {"exact hit <= 0.25 x GLEW's (const char*)", 0.25}};
+    goalTally caseGoal[] = {{"other-case hit <= 1.5 x exact (std::string)", 1.5},
+                            {"other-case hit <= 1.5 x exact (const char*)", 1.5}};
+    std::vector<double> exactHits[2];
+    for (const queryName& hit : hitNames) {
+        double exact[2], other[2];
+        for (int path = 0; path < 2; ++path) {
+            exact[path] = reporter.time(paths[path] + "hit/" + hit.label);
+            other[path] = reporter.time(paths[path] + "otherCaseHit/" + hit.label);
+            exactHits[path].push_back(exact[path]);
+        }
+        const double glew = reporter.time(std::string("glewIsSupported/hit/") + hit.label);
+        std::printf("%-28s %8.1f %8.1f %10.1f %8.1f %8.3f %8.3f %12.3f %12.3f\n", hit.label, exact[0], exact[1],
+                    other[0], glew, exact[0] / glew, exact[1] / glew, other[0] / exact[0], other[1] / exact[1]);
+        for (int path = 0; path < 2; ++path) {
+            hitGoal[path].add(exact[path] / glew, hit.label);
+            caseGoal[path].add(other[path] / exact[path], hit.label);
+        }
+    }
+    std::printf("%-28s %8s %8s %10s %8s %8s %8s %12s %12s\n", "miss", "string", "char*", "", "GLEW", "/GLEW",
+                "char*/", "/exact hit", "char* /e.h.");
+    goalTally missGoal[] = {{"miss <= 1.0 x GLEW's miss (std::string)", 1.0},
+                            {"miss <= 1.0 x GLEW's miss (const char*)", 1.0}};
+    goalTally missHitGoal[] = {{"miss <= 1.5 x our exact hit (std::string)", 1.5},
+                               {"miss <= 1.5 x our exact hit (const char*)", 1.5}};
+    // Against the median of the exact hits of the names above.
+    const double typicalHit[] = {median(exactHits[0]), median(exactHits[1])};
+    for (const queryName& miss : missNames) {
+        double ours[2];
+        for (int path = 0; path < 2; ++path)
+            ours[path] = reporter.time(paths[path] + "miss/" + miss.label);
+        const double glew = reporter.time(std::string("glewIsSupported/miss/") + miss.label);
+        std::printf("%-28s %8.1f %8.1f %10s %8.1f %8.3f %8.3f %12.3f %12.3f\n", miss.label, ours[0], ours[1], "", glew,
+                    ours[0] / glew, ours[1] / glew, ours[0] / typicalHit[0], ours[1] / typicalHit[1]);
+        for (int path = 0; path < 2; ++path) {
+            missGoal[path].add(ours[path] / glew, miss.label);
+            missHitGoal[path].add(ours[path] / typicalHit[path], miss.label);
+        }
+    }
+    std::printf("\n");
+    for (const goalTally* goals : {hitGoal, missGoal, caseGoal, missHitGoal})
+        for (int path = 0; path < 2; ++path)
+            goals[path].print();
+    reporter.check("miss with 5000 made-up names vs with 300", "madeUpDriverMiss/5000", "madeUpDriverMiss/300", 2.0);
+}
+
 // --- What one build allocates ----------------------------------------------------------
 
 struct allocationCount {
@@ -325,24 +406,8 @@ int main(int argc, char** argv)
     reporter.report("the registry's own work", "rebuildOwnWork/manual_time", 10000);
     reporter.check("forCurrentContext vs get-current-context", "forCurrentContext",
                    kind.glx ? "glXGetCurrentContext" : "eglGetCurrentContext", 0);
-    if (queries) {
-        const std::string paths[] = {"isSupported/", "isSupportedLiteral/"};
-        for (const std::string& path : paths) {
-            for (const queryName& hit : hitNames)
-                reporter.check(path + "hit vs GLEW's: " + hit.label, path + "hit/" + hit.label,
-                               std::string("glewIsSupported/hit/") + hit.label, 0.25);
-            for (const queryName& miss : missNames)
-                reporter.check(path + "miss vs GLEW's: " + miss.label, path + "miss/" + miss.label,
-                               std::string("glewIsSupported/miss/") + miss.label, 1.0);
-            for (const queryName& hit : hitNames)
-                reporter.check(path + "other-case hit vs exact: " + hit.label, path + "otherCaseHit/" + hit.label,
-                               path + "hit/" + hit.label, 1.5);
-            for (const queryName& miss : missNames)
-                reporter.check(path + "miss vs exact hit: " + miss.label, path + "miss/" + miss.label,
-                               path + "hit/" + hitNames[0].label, 1.5);
-        }
-        reporter.check("miss with 5000 names vs with 300", "madeUpDriverMiss/5000", "madeUpDriverMiss/300", 2.0);
-    }
+    if (queries)
+        printQueries(reporter);
     benchmark::Shutdown();
     return 0;
 }

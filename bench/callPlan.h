@@ -28,8 +28,8 @@ struct plannedCall {
         indexedNames,   // glGetStringi(GL_EXTENSIONS, i) for i < value, through the last glGetStringi looked up
         bindingString,  // the binding's own extension string, asked as the binding asks it
     };
-    plannedCall(kind what, unsigned value = 0, std::string name = {})
-        : what(what), value(value), name(std::move(name))
+    plannedCall(kind call, unsigned callValue = 0, std::string callName = {})
+        : what(call), value(callValue), name(std::move(callName))
     {
     }
 

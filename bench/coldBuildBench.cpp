@@ -39,7 +39,7 @@ std::string allowedCpus()
     if (sched_getaffinity(0, sizeof set, &set) != 0)
         return "?";
     std::string cpus;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    for (std::size_t cpu = 0; cpu < CPU_SETSIZE; ++cpu)
         if (CPU_ISSET(cpu, &set))
             cpus += (cpus.empty() ? "" : ",") + std::to_string(cpu);
     return cpus;

@@ -34,7 +34,7 @@ inline std::unique_ptr<glExtensionCore> registryOver(const windowSystem& binding
 // with what it answered, for replayBinding.
 class recordingBinding final : public windowSystem {
 public:
-    explicit recordingBinding(const windowSystem& real, bool glx) : real(real)
+    explicit recordingBinding(const windowSystem& wrapped, bool glx) : real(wrapped)
     {
         plan.glx = glx;
         // Choosing the binding is one get-current-context call of its own.
@@ -190,7 +190,7 @@ inline std::unique_ptr<recordingBinding> recordBuild(const windowSystem& real, b
 class timedRebuilds {
 public:
     using maker = std::function<std::unique_ptr<glExtensionCore>()>;
-    explicit timedRebuilds(maker make) : make(std::move(make)) {}
+    explicit timedRebuilds(maker makeRegistry) : make(std::move(makeRegistry)) {}
 
     double operator()()
     {

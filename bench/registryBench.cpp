@@ -195,7 +195,7 @@ void registerManyNames(int count)
 
 // One goal over several names: how many meet it, and the worst ratio.
 struct goalTally {
-    goalTally(const char* what, double limit) : what(what), limit(limit) {}
+    goalTally(const char* goal, double ratioLimit) : what(goal), limit(ratioLimit) {}
 
     const char* what;
     double limit;

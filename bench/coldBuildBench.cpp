@@ -45,6 +45,62 @@ std::string allowedCpus()
     return cpus;
 }
 
+// The plan of the build on a context, written by a process of its own so that every
+// timed process starts as cold as the next; its path, or empty when none came.
+std::string writePlanFile(const std::string& firstBuild, const char* binding, const char* kind)
+{
+    std::string planText;
+    if (!runCapturing({firstBuild, binding, kind, "--plan"}, planText))
+        return {};
+    char planPath[] = "/tmp/coldBuildPlan.XXXXXX";
+    const int planFile = mkstemp(planPath);
+    if (planFile < 0)
+        return {};
+    const bool written = write(planFile, planText.data(), planText.size()) == static_cast<ssize_t>(planText.size());
+    close(planFile);
+    if (!written) {
+        unlink(planPath);
+        return {};
+    }
+    return planPath;
+}
+
+// Runs a and b in alternating pairs of fresh processes and prints one line of the
+// table; false when a run failed.
+bool comparePairs(const char* label, const std::vector<std::string>& aArgs, const std::vector<std::string>& bArgs,
+                  int pairs, double limit)
+{
+    childFigures a, b;
+    // One of each first, so that the page cache holds both programs and their libraries.
+    bool ok = runChild(aArgs, a) && runChild(bArgs, b);
+    std::vector<double> aTimes, bTimes, ratios, aFaults, bFaults;
+    for (int pair = 0; ok && pair < pairs; ++pair) {
+        // Alternate which goes first, so that neither always follows the other.
+        ok = pair % 2 == 0 ? runChild(aArgs, a) && runChild(bArgs, b) : runChild(bArgs, b) && runChild(aArgs, a);
+        aTimes.push_back(a.microseconds);
+        bTimes.push_back(b.microseconds);
+        ratios.push_back(a.microseconds / b.microseconds);
+        aFaults.push_back(a.minorFaults);
+        bFaults.push_back(b.minorFaults);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "%s: a run failed\n", label);
+        return false;
+    }
+    const double ratio = median(ratios);
+    std::printf("%-26s %6.0f %6.0f %9.1f us %9.1f us %8.3f %10.3f %10.0f %10.0f  <= %.2f: %s\n", label, a.count,
+                b.count, median(aTimes), median(bTimes), median(aTimes) / median(bTimes), ratio, median(aFaults),
+                median(bFaults), limit, ratio <= limit ? "met" : "MISSED");
+    std::fflush(stdout);
+    return true;
+}
+
+void printHeading(const char* a, const char* b)
+{
+    std::printf("%-26s %6s %6s %12s %12s %8s %10s %10s %10s  %s\n", "context", "count", "count", a, b, "ratio",
+                "pairwise", "faults", "faults", "goal");
+}
+
 struct contextArgs {
     const char* binding;
     const char* kind;
@@ -56,8 +112,8 @@ struct contextArgs {
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: coldBuildBench PAIRS FIRSTBUILD BARECALLS\n");
+    if (argc != 4 && argc != 6) {
+        std::fprintf(stderr, "usage: coldBuildBench PAIRS FIRSTBUILD BARECALLS [FIRSTBUILDALLROWS FIRSTGLEWINIT]\n");
         return 2;
     }
     const int pairs = std::max(1, std::atoi(argv[1]));
@@ -69,59 +125,42 @@ int main(int argc, char** argv)
         {"glx", "core", "GLX core", true},
     };
     const bool haveDisplay = std::getenv("DISPLAY") != nullptr;
-    std::printf("on CPUs %s; %d alternating pairs of fresh processes per context; medians\n",
+    std::printf("on CPUs %s; %d alternating pairs of fresh processes per line; medians; counts: names built, driver "
+                "calls made; faults: minor page faults inside the timed window\n",
                 allowedCpus().c_str(), pairs);
-    std::printf("%-18s %6s %6s %12s %12s %8s %10s %14s %14s  %s\n", "context", "names", "calls", "first build",
-                "bare calls", "ratio", "pairwise", "faults (reg)", "faults (bare)", "goal <= 1.1");
+    printHeading("first build", "bare calls");
     int failures = 0;
     for (const contextArgs& context : contexts) {
         if (context.needsDisplay && !haveDisplay)
             continue;
-        // The plan is written by a process of its own, so that every timed process
-        // starts as cold as the next.
-        std::string planText;
-        if (!runCapturing({firstBuild, context.binding, context.kind, "--plan"}, planText)) {
+        const std::string plan = writePlanFile(firstBuild, context.binding, context.kind);
+        if (plan.empty()) {
             std::fprintf(stderr, "%s: no plan\n", context.label);
             ++failures;
             continue;
         }
-        char planPath[] = "/tmp/coldBuildPlan.XXXXXX";
-        const int planFile = mkstemp(planPath);
-        if (planFile < 0 || write(planFile, planText.data(), planText.size()) != static_cast<ssize_t>(planText.size())) {
-            std::perror("plan file");
-            return 1;
-        }
-        close(planFile);
+        failures += !comparePairs(context.label, {firstBuild, context.binding, context.kind},
+                                  {bareCalls, context.binding, context.kind, plan}, pairs, 1.1);
+        unlink(plan.c_str());
+    }
 
-        const std::vector<std::string> registryArgs{firstBuild, context.binding, context.kind};
-        const std::vector<std::string> bareArgs{bareCalls, context.binding, context.kind, planPath};
-        childFigures registry, bare;
-        // One of each first, so that the page cache holds both programs and their libraries.
-        bool ok = runChild(registryArgs, registry) && runChild(bareArgs, bare);
-        std::vector<double> registryTimes, bareTimes, ratios, registryFaults, bareFaults;
-        for (int pair = 0; ok && pair < pairs; ++pair) {
-            // Alternate which goes first, so that neither always follows the other.
-            const bool registryFirst = pair % 2 == 0;
-            ok = registryFirst ? runChild(registryArgs, registry) && runChild(bareArgs, bare)
-                               : runChild(bareArgs, bare) && runChild(registryArgs, registry);
-            registryTimes.push_back(registry.microseconds);
-            bareTimes.push_back(bare.microseconds);
-            ratios.push_back(registry.microseconds / bare.microseconds);
-            registryFaults.push_back(registry.minorFaults);
-            bareFaults.push_back(bare.minorFaults);
-        }
-        unlink(planPath);
-        if (!ok) {
-            std::fprintf(stderr, "%s: a run failed\n", context.label);
+    if (argc == 6 && haveDisplay) {
+        // Every row of GLEXTENSION_EXTENSIONS=all, cold, beside GLEW's first glewInit and
+        // beside the same driver calls.
+        const std::string allRows = argv[4], glewInit = argv[5];
+        const std::string plan = writePlanFile(allRows, "glx", "compat");
+        if (plan.empty()) {
+            std::fprintf(stderr, "all rows: no plan\n");
             ++failures;
-            continue;
+        } else {
+            std::printf("\nwith every row of GLEXTENSION_EXTENSIONS=all:\n");
+            printHeading("first build", "glewInit");
+            failures += !comparePairs("GLX compatibility, all", {allRows, "glx", "compat"}, {glewInit}, pairs, 0.5);
+            printHeading("first build", "bare calls");
+            failures += !comparePairs("GLX compatibility, all", {allRows, "glx", "compat"},
+                                      {bareCalls, "glx", "compat", plan}, pairs, 1.1);
+            unlink(plan.c_str());
         }
-        const double ratio = median(ratios);
-        std::printf("%-18s %6.0f %6.0f %9.1f us %9.1f us %8.3f %10.3f %14.0f %14.0f  %s\n", context.label,
-                    registry.count, bare.count, median(registryTimes), median(bareTimes),
-                    median(registryTimes) / median(bareTimes), ratio, median(registryFaults), median(bareFaults),
-                    ratio <= 1.1 ? "met" : "MISSED");
-        std::fflush(stdout);
     }
     std::printf("ratio: of the medians; pairwise: median of each pair's ratio, which the goal is read from\n");
     return failures ? 1 : 0;

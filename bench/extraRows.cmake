@@ -10,3 +10,9 @@ foreach(program IN ITEMS extraRowsBench builtinRowsBench)
 endforeach()
 target_link_libraries(extraRowsBench PRIVATE glextensionAllRows)
 target_link_libraries(builtinRowsBench PRIVATE glextensionBuiltinRows)
+
+# The first build with every row, cold, for coldBuildBench; and GLEW's first glewInit.
+add_executable(firstBuildAllRows firstBuild.cpp)
+target_link_libraries(firstBuildAllRows PRIVATE glextensionAllRows benchContexts)
+add_executable(firstGlewInit firstGlewInit.cpp)
+target_link_libraries(firstGlewInit PRIVATE benchContexts peerQueries)

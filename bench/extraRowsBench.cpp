@@ -73,8 +73,10 @@ void printVersionRows(const std::vector<tableRow>& rows, bool glx, int pairs)
     for (const bool es : {false, true}) {
         before[es].valid = true;
         before[es].es = es;
-        before[es].major = 1;
-        before[es].minor = es ? 0 : 1; // below every version row of the API
+        // Version 0.0, which the registry reads as reaching no version at all: below
+        // every row of the API.
+        before[es].major = 0;
+        before[es].minor = 0;
     }
     bool any = false;
     double ownTotal = 0, lookupsTotal = 0;

@@ -36,9 +36,9 @@ inline std::unique_ptr<madeContext> makeBenchContext(const benchContextKind& kin
     contextRequest request;
     request.binding = kind.glx ? bindingChoice::glx : bindingChoice::egl;
     request.kind = kind.core ? contextKind::core : contextKind::compatibility;
-    std::string error;
+    contextError error;
     std::unique_ptr<madeContext> made = makeContext(request, error);
     if (!made)
-        std::fprintf(stderr, "%s: %s\n", kind.label().c_str(), error.c_str());
+        std::fprintf(stderr, "%s: %s\n", kind.label().c_str(), error.reason.c_str());
     return made;
 }

@@ -63,6 +63,15 @@ public:
 
     procAddress getterAddress() const { return knowsGetter ? addressOf(0) : nullptr; }
 
+    // What a lookup of the table entry at index answers: glGetStringi (a GL 3.0
+    // command) is the fake's own.
+    procAddress lookupAddress(std::size_t index) const
+    {
+        if (knownEntryPoints[index].name == "glGetStringi")
+            return knowsGetStringi ? reinterpret_cast<procAddress>(&getStringi) : nullptr;
+        return entryAddress(index);
+    }
+
     procAddress getProcAddress(const char* name) const override
     {
         fakeBinding::getProcAddress(name); // records the lookup; glGetStringi answers from this fake
@@ -174,15 +183,25 @@ bool modelGather(names& list, const fuzzBinding& fake, names& lookups, int& bind
     return true;
 }
 
-// The lookups that loading makes for list, and the pointers it leaves behind.
+// The lookups that loading makes for list, and the pointers it leaves behind: the
+// version rows the fake's version reaches, in table order, then the rows of the
+// listed names (a version's name lists no row), each row's entries of its API.
 void modelLoad(const names& list, const fuzzBinding& fake, names& lookups, std::vector<procAddress>& pointers)
 {
+    const glExtensionVersion context = fake.context();
+    const auto load = [&](std::size_t i) {
+        if (!loadsOn(knownEntryPoints[i].apis, context))
+            return;
+        lookups.push_back(knownEntryPoints[i].name);
+        pointers[pointerIndices[i]] = fake.lookupAddress(pointerIndices[i]);
+    };
+    for (std::size_t i = 0; i < knownEntryPoints.size(); ++i)
+        if (const auto version = versionOfRow(knownEntryPoints[i].extension); version && reaches(context, *version))
+            load(i);
     for (const std::string& name : list)
         for (std::size_t i = 0; i < knownEntryPoints.size(); ++i)
-            if (knownEntryPoints[i].extension == name) {
-                lookups.push_back(knownEntryPoints[i].name);
-                pointers[pointerIndices[i]] = fake.entryAddress(pointerIndices[i]);
-            }
+            if (knownEntryPoints[i].extension == name && !versionOfRow(name))
+                load(i);
 }
 
 // --- Checks ----------------------------------------------------------------------

@@ -66,15 +66,26 @@ struct tableEntry {
     windowSystem::procAddress (*pointer)();
 };
 
-// Built before main: as a function-local static, its initialiser of hundreds of
-// entries would give the function a large frame to set up on every call, which the
-// fuzzer makes often.
+// The table as constants, made strings before main: an initialiser of thousands of
+// strings would take the compiler minutes, and as a function-local static it would
+// give the function a large frame to set up on every call, which the fuzzer makes
+// often.
+struct tableConstant {
+    const char* extension;
+    const char* name;
+    const char* apis;
+    windowSystem::procAddress (*pointer)();
+    operator tableEntry() const { return {extension, name, apis, pointer}; }
+};
+
 #define REGISTRY_TEST_ENTRY(extension, name, type, apis)                                                           \
     {#extension, #name, #apis, [] { return reinterpret_cast<windowSystem::procAddress>(p##name); }},
-inline const std::vector<tableEntry> knownEntryPoints = {GLEXTENSION_TABLE(REGISTRY_TEST_ENTRY)};
-// The built-in rows alone, without the extra rows a build may add after them.
-inline const std::vector<tableEntry> builtinEntryPoints = {GLEXTENSION_BUILTIN_TABLE(REGISTRY_TEST_ENTRY)};
+inline constexpr tableConstant tableConstants[] = {GLEXTENSION_TABLE(REGISTRY_TEST_ENTRY)};
+inline constexpr tableConstant builtinConstants[] = {GLEXTENSION_BUILTIN_TABLE(REGISTRY_TEST_ENTRY)};
 #undef REGISTRY_TEST_ENTRY
+inline const std::vector<tableEntry> knownEntryPoints(std::begin(tableConstants), std::end(tableConstants));
+// The built-in rows alone, without the extra rows a build may add after them.
+inline const std::vector<tableEntry> builtinEntryPoints(std::begin(builtinConstants), std::end(builtinConstants));
 
 // For each entry, the index of the first entry with its name: rows that share a
 // name share its one pointer.

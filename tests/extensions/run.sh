@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Builds the registry with extra rows and runs the probe program on it.
-#   run.sh default|listed|all|suite|errors SOURCE_DIR WORK_DIR
-#   default  the registry as a subproject, option unset: the built-in table exactly
-#   listed   the registry as a subproject (a shared library) whose parent names the
-#            rows, on Mesa's compatibility and core contexts
-#   all      every extension the headers allow: configured, built, installed, then
-#            used through find_package, through pkg-config and by glextinfo
-#   suite    the registry's own tests (fake binding, real contexts, the Khronos check,
-#            fuzz replay) on a build with the listed rows: their table walks meet
-#            extra rows and shared names
-#   errors   each configure error, with its message
+#   run.sh default|listed|all|suite|errors|generator SOURCE_DIR WORK_DIR
+#   default    the registry as a subproject, option unset: the built-in table exactly
+#   listed     the registry as a subproject (a shared library) whose parent names the
+#              rows, on Mesa's compatibility and core contexts
+#   all        every version and extension of the XML: configured, built, held
+#              against the XML, installed, then used through find_package, through
+#              pkg-config and by glextinfo
+#   suite      the registry's own tests (fake binding, real contexts of every kind,
+#              the Khronos check, fuzz replay) on a build with the newest versions of
+#              both APIs and two extensions of both: their table walks meet version
+#              rows, ES rows and shared names
+#   errors     each configure error, with its message
+#   generator  the generator by itself: the built-in rows as the preprocessor reads them
 # WERROR=ON makes the builds treat warnings as errors; SANITIZE_FLAGS, the flags of
 # the project's CUBEVIEW_SANITIZE, builds them sanitized.
 set -euo pipefail
@@ -31,6 +34,9 @@ fi
 # The rows the listed build asks for; GL_NV_command_list is one Mesa does not list.
 listed="GL_KHR_debug;GL_ARB_buffer_storage;GL_ARB_texture_storage;GL_ARB_gl_spirv;GL_NV_command_list"
 required=(GL_KHR_debug GL_ARB_buffer_storage GL_ARB_texture_storage)
+# The suite's rows: every version of both APIs, and two extensions that ES has (one
+# of them desktop GL's too).
+versions="GL_VERSION_4_6;GL_ES_VERSION_3_2;GL_OES_vertex_array_object;GL_KHR_debug"
 
 . "$source/tests/install/consumerSteps.sh"
 
@@ -38,6 +44,37 @@ required=(GL_KHR_debug GL_ARB_buffer_storage GL_ARB_texture_storage)
 run() {
     echo "+ $*"
     "$@" || fail "$* exited with $?"
+}
+
+# Compiles C and C++ sources that include the registry's C header from build $1's
+# tree, alone and before the system's ES headers; with $2 "esFirst", also after them,
+# from a copy that is not a system header, so that a declaration of the generated
+# header that one of them made already is an error in C99.
+checkHeaders() {
+    local build=$1 esFirst=${2:-}
+    local dir=$work/headers
+    mkdir -p "$dir"
+    local includes=(-I"$build/src/glextension/generated" -I"$source/src/glextension"
+        -I"$build/src/glextension/version")
+    local es="#include <GLES3/gl32.h>
+#include <GLES2/gl2ext.h>
+#include <GLES/glext.h>"
+    local main="int main(void) { return glExtensionCount() > 0; }"
+    printf '#include "glExtensionC.h"\n%s\n' "$main" >"$dir/alone.c"
+    printf '#include "glExtensionC.h"\n%s\n%s\n' "$es" "$main" >"$dir/esAfter.c"
+    local strict=(-Wall -Wextra -pedantic-errors -Werror -fsyntax-only "${includes[@]}")
+    quiet "${CC:-cc}" -std=c99 "${strict[@]}" "$dir/alone.c"
+    quiet "${CXX:-c++}" -x c++ -std=c++17 "${strict[@]}" "$dir/alone.c"
+    quiet "${CC:-cc}" -std=c11 "${strict[@]}" "$dir/esAfter.c"
+    quiet "${CXX:-c++}" -x c++ -std=c++17 "${strict[@]}" "$dir/esAfter.c"
+    if [ "$esFirst" = esFirst ]; then
+        mkdir -p "$dir/es"
+        cp -r /usr/include/GLES /usr/include/GLES2 /usr/include/GLES3 /usr/include/KHR "$dir/es/"
+        printf '%s\n#include "glExtensionC.h"\n%s\n' "$es" "$main" >"$dir/esBefore.c"
+        quiet "${CC:-cc}" -std=c99 "${strict[@]}" -I"$dir/es" "$dir/esBefore.c"
+        quiet "${CXX:-c++}" -x c++ -std=c++17 "${strict[@]}" -I"$dir/es" "$dir/esBefore.c"
+    fi
+    echo "headers: the generated types compile in C99 and C++ ${esFirst:+, before and after the ES headers}"
 }
 
 # Configures the probe with the registry as its subproject and builds it.
@@ -71,10 +108,15 @@ listed)
     run "$work/build/probe" core "${required[@]}"
     ;;
 all)
-    quiet cmake -S "$source" -B "$work/build" -DGLEXTENSION_EXTENSIONS=all -DBUILD_TESTING=OFF \
-        -DCUBEVIEW_BUILD_VIEWER=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" "${sanitize[@]}"
+    # With the tests (for the Khronos check) and so the viewer, whose tests need it;
+    # only the targets below are built.
+    quiet cmake -S "$source" -B "$work/build" -DGLEXTENSION_EXTENSIONS=all -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        "$werror" "${sanitize[@]}"
     grep 'glExtension:' "$work/step.log"
-    cmake --build "$work/build" "${jobs[@]}" --target glextension glextinfo
+    cmake --build "$work/build" "${jobs[@]}" --target glextension glextinfo registryKhronosTableTest
+    # The rows against the XML, and against the set worked out from it apart.
+    run "$work/build/tests/registry/registryKhronosTableTest"
+    checkHeaders "$work/build"
     installMoved "$work/build" "$work/prefix"
     header=$(find "$work/prefix" -name glExtensionExtraRows.h)
     [ -n "$header" ] || fail "the generated glExtensionExtraRows.h is not installed"
@@ -99,13 +141,15 @@ all)
     done
     ;;
 suite)
-    quiet cmake -S "$source" -B "$work/build" -DGLEXTENSION_EXTENSIONS="$listed" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        "$werror"
+    quiet cmake -S "$source" -B "$work/build" -DGLEXTENSION_EXTENSIONS="$versions" \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror"
+    grep 'glExtension:' "$work/step.log"
     cmake --build "$work/build" "${jobs[@]}" --target registryFakeTest registryRealContextTest \
-        registryKhronosTableTest registryFuzzReplay
+        registryRealContextTest_eglEs20 registryRealContextTest_eglEs30 registryKhronosTableTest registryFuzzReplay
     quiet ctest --test-dir "$work/build" "${jobs[@]}" --output-on-failure \
-        -R '^(registryFakeTest|registryRealContextTest|registryKhronosTableTest|fuzz)\.'
+        -R '^(registryFakeTest|registryRealContextTest(_eglEs[0-9]+)?|registryKhronosTableTest|fuzz)\.'
     tail -n 5 "$work/step.log"
+    checkHeaders "$work/build" esFirst
     ;;
 errors)
     # Each case: the options, then the lines its configure must print, '|' between.
@@ -114,8 +158,13 @@ errors)
         "-DGLEXTENSION_EXTENSIONS=GL_KHR_debugg|unknown extension GL_KHR_debugg; nearest names in the XML: GL_KHR_debug"
         "-DGLEXTENSION_EXTENSIONS=GL_arb_BUFFER_storage|unknown extension GL_arb_BUFFER_storage; nearest names in the XML: GL_ARB_buffer_storage"
         "-DGLEXTENSION_EXTENSIONS=GL_KHR_debug -DGLEXTENSION_GL_XML=$work/none/gl.xml|GLEXTENSION_GL_XML: no file $work/none/gl.xml"
-        "-DGLEXTENSION_EXTENSIONS=GL_ARB_buffer_storage;GL_EXT_fixture_only -DGLEXTENSION_GL_XML=$xmlFixture|GL_EXT_fixture_only is refused: the system's GL/glext.h does not declare glFixtureOnlyEXT, glFixtureOnlyOtherEXT"
-        "-DGLEXTENSION_EXTENSIONS=GL_OES_fixture_es -DGLEXTENSION_GL_XML=$xmlFixture|GL_OES_fixture_es is not a desktop GL extension"
+        "-DGLEXTENSION_EXTENSIONS=GL_ARB_buffer_storage;GL_EXT_fixture_only -DGLEXTENSION_GL_XML=$xmlFixture|GL_EXT_fixture_only is refused: the XML declares no command glFixtureOnlyEXT"
+        "-DGLEXTENSION_EXTENSIONS=GL_OES_fixture_sc -DGLEXTENSION_GL_XML=$xmlFixture|GL_OES_fixture_sc is for none of GL, OpenGL ES 1 and OpenGL ES 2"
+        "-DGLEXTENSION_EXTENSIONS=GL_bad)x -DGLEXTENSION_GL_XML=$xmlFixture|the XML's name 'GL_bad)x' is not a C identifier"
+        "-DGLEXTENSION_EXTENSIONS=all -DGLEXTENSION_GL_XML=$xmlFixture|the XML's name 'GL_bad)x' is not a C identifier"
+        "-DGLEXTENSION_EXTENSIONS=GL_EXT_fixture_bad -DGLEXTENSION_GL_XML=$xmlFixture|the XML's declaration of glFixtureBadEXT is not plain C"
+        "-DGLEXTENSION_EXTENSIONS=GL_VERSION_4_7|unknown extension GL_VERSION_4_7; nearest names in the XML: GL_VERSION_4_6"
+        "-DGLEXTENSION_EXTENSIONS=GL_SC_VERSION_2_0|GL_SC_VERSION_2_0 is a version of glsc2, which the registry does not load"
         "-DGLEXTENSION_EXTENSIONS=all;GL_KHR_debug|'all' stands alone"
     )
     i=0
@@ -134,6 +183,39 @@ errors)
         }
         echo "ok: $options -> $expected"
     done
+    ;;
+generator)
+    # The built-in rows come through the preprocessor: spaces inside a row, where a
+    # reading of the text would have lost it, change nothing in what is generated.
+    table=$source/src/glextension/glExtensionTable.h
+    mkdir -p "$work/plain" "$work/spaced"
+    sed -e 's/ENTRY(GL_ARB_sync, glFenceSync, PFNGLFENCESYNCPROC, any)/ENTRY( GL_ARB_sync,glFenceSync ,  PFNGLFENCESYNCPROC, any )/' \
+        -e 's/ENTRY(GL_ARB_vertex_array_object, glGenVertexArrays, /ENTRY(GL_ARB_vertex_array_object,  glGenVertexArrays,/' \
+        "$table" >"$work/spaced/glExtensionTable.h"
+    [ "$(diff "$table" "$work/spaced/glExtensionTable.h" | grep -c '^>')" = 2 ] || fail "the spaced table differs in other than two rows"
+    generate() {
+        python3 -B "$source/src/glextension/generateRows.py" --xml /usr/share/khronos-api/gl.xml --table "$1" \
+            --preprocessor "${CXX:-c++};-E" --extensions "$2" --output "$3"
+    }
+    for names in "GL_VERSION_3_2;GL_ARB_sync;GL_ES_VERSION_3_0" all; do
+        quiet generate "$table" "$names" "$work/plain/rows.h"
+        quiet generate "$work/spaced/glExtensionTable.h" "$names" "$work/spaced/rows.h"
+        cmp "$work/plain/rows.h" "$work/spaced/rows.h" || fail "spaces inside a built-in row changed the rows of $names"
+        # glFenceSync (GL 3.2) and glGenVertexArrays (GL and ES 3.0) are the built-in
+        # rows' pointers, never extra ones.
+        for name in glFenceSync glGenVertexArrays; do
+            sed -n '/GLEXTENSION_EXTRA_POINTERS/,$p' "$work/plain/rows.h" | grep -q "$name" &&
+                fail "$name of a built-in row has a pointer of its own among the extra rows of $names"
+            grep -q "ENTRY(GL_VERSION_3_[02], $name," "$work/plain/rows.h" ||
+                fail "no version row of $names carries $name"
+        done
+        echo "ok: $names generated alike from the spaced table"
+    done
+    # GL 1.0 and 1.1 are the GL library's own exports: no row, and a note saying so.
+    quiet generate "$table" "GL_VERSION_1_1" "$work/plain/rows.h"
+    grep -q "GL_VERSION_1_1 has no row: its functions are the GL library's own exports" "$work/step.log" ||
+        fail "no note for GL_VERSION_1_1"
+    grep -q '^// 0 extra rows' "$work/plain/rows.h" || fail "GL_VERSION_1_1 gave rows"
     ;;
 *)
     fail "unknown case $case"

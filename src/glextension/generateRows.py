@@ -275,19 +275,23 @@ def choose(requested, xml, builtin_names):
     wanted_versions = {"gl": 0, "gles2": 0}  # how many of each API's rows, oldest first
     wanted_extensions = []
 
-    if requested == ["all"]:
+    everything = requested == ["all"]
+    if everything:
         for api in versions:
             wanted_versions[api] = len(versions[api])
-        commandless = 0
+        commandless = builtin = elsewhere = 0
         for extension in xml.extensions:
-            if extension.name in builtin_names or not loaded_apis(extension):
-                continue
-            if extension_row(extension).entries:
+            if extension.name in builtin_names:
+                builtin += 1
+            elif not loaded_apis(extension):
+                elsewhere += 1
+            elif extension_row(extension).entries:
                 wanted_extensions.append(extension)
             else:
                 commandless += 1
         notes.append(f"all: {sum(wanted_versions.values())} versions and {len(wanted_extensions)} of the XML's "
-                     f"{len(xml.extensions)} extensions; {commandless} more have no entry points")
+                     f"{len(xml.extensions)} extensions (the rest: {commandless} without entry points, {builtin} "
+                     f"built-in rows, {elsewhere} for other APIs)")
     else:
         for name in dict.fromkeys(requested):  # each name once
             if name == "all":
@@ -300,7 +304,8 @@ def choose(requested, xml, builtin_names):
                 if feature in versions.get(api, []):
                     wanted_versions[api] = max(wanted_versions[api], versions[api].index(feature) + 1)
                 elif api in ("gl", "gles1"):
-                    notes.append(f"{name} has no row: its functions are the GL library's own exports")
+                    library = "GL library's" if api == "gl" else "OpenGL ES 1 library's"
+                    notes.append(f"{name} has no row: its functions are the {library} own exports")
                 else:
                     errors.append(f"{name} is a version of {api}, which the registry does not load")
             elif name in extensions:
@@ -315,17 +320,16 @@ def choose(requested, xml, builtin_names):
             else:
                 suggestions = nearest(name, list(features) + list(extensions))
                 hint = f"; nearest names in the XML: {', '.join(suggestions)}" if suggestions else ""
-                errors.append(f"unknown extension {name}{hint}")
+                kind = "version" if VERSION_ROW.match(name) else "extension"
+                errors.append(f"unknown {kind} {name}{hint}")
     if errors:
         raise Refusal("\n".join(errors))
 
     rows = [version_row(feature, api, xml) for api in versions for feature in versions[api][:wanted_versions[api]]]
     for api in versions:
-        if wanted_versions[api]:
-            last = versions[api][wanted_versions[api] - 1].name
-            earlier = wanted_versions[api] - 1
-            notes.append(f"{last} takes {earlier} earlier version{'s' if earlier != 1 else ''} with it"
-                         if earlier else f"{last}")
+        if wanted_versions[api] > 1 and not everything:
+            taken = versions[api][:wanted_versions[api]]
+            notes.append(f"{taken[-1].name} takes the earlier versions with it, from {taken[0].name}")
     # Extension rows in name order: the registry's index of them is sorted at compile
     # time by insertion, which sorted rows make short.
     rows += [extension_row(e) for e in sorted(wanted_extensions, key=lambda e: e.name)]

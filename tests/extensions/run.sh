@@ -48,34 +48,37 @@ run() {
 }
 
 # Compiles C and C++ sources that include the registry's C header from build $1's
-# tree, alone and before the system's ES headers; with $2 "esFirst", also after them,
-# from a copy that is not a system header, so that a declaration of the generated
-# header that one of them made already is an error in C99.
+# tree: alone, and before the system's ES headers (ES 2 and 3's, and ES 1's); with $2
+# "esFirst", also after them, from a copy that is not a system header, so that a
+# declaration of the generated header that one of them made already is an error in
+# C99: its guards must have kept it out.
 checkHeaders() {
     local build=$1 esFirst=${2:-}
     local dir=$work/headers
-    mkdir -p "$dir"
+    mkdir -p "$dir/es"
     local includes=(-I"$build/src/glextension/generated" -I"$source/src/glextension"
         -I"$build/src/glextension/version")
-    local es="#include <GLES3/gl32.h>
-#include <GLES2/gl2ext.h>
-#include <GLES/glext.h>"
+    local strict=(-Wall -Wextra -pedantic-errors -Werror -fsyntax-only "${includes[@]}")
     local main="int main(void) { return glExtensionCount() > 0; }"
     printf '#include "glExtensionC.h"\n%s\n' "$main" >"$dir/alone.c"
-    printf '#include "glExtensionC.h"\n%s\n%s\n' "$es" "$main" >"$dir/esAfter.c"
-    local strict=(-Wall -Wextra -pedantic-errors -Werror -fsyntax-only "${includes[@]}")
     quiet "${CC:-cc}" -std=c99 "${strict[@]}" "$dir/alone.c"
     quiet "${CXX:-c++}" -x c++ -std=c++17 "${strict[@]}" "$dir/alone.c"
-    quiet "${CC:-cc}" -std=c11 "${strict[@]}" "$dir/esAfter.c"
-    quiet "${CXX:-c++}" -x c++ -std=c++17 "${strict[@]}" "$dir/esAfter.c"
-    if [ "$esFirst" = esFirst ]; then
-        mkdir -p "$dir/es"
-        cp -r /usr/include/GLES /usr/include/GLES2 /usr/include/GLES3 /usr/include/KHR "$dir/es/"
-        printf '%s\n#include "glExtensionC.h"\n%s\n' "$es" "$main" >"$dir/esBefore.c"
-        quiet "${CC:-cc}" -std=c99 "${strict[@]}" -I"$dir/es" "$dir/esBefore.c"
-        quiet "${CXX:-c++}" -x c++ -std=c++17 "${strict[@]}" -I"$dir/es" "$dir/esBefore.c"
-    fi
-    echo "headers: the generated types compile in C99 and C++ ${esFirst:+, before and after the ES headers}"
+    cp -r /usr/include/GLES /usr/include/GLES2 /usr/include/GLES3 /usr/include/KHR "$dir/es/"
+    local es i=0
+    for es in "#include <GLES3/gl32.h>
+#include <GLES2/gl2ext.h>" "#include <GLES/gl.h>
+#include <GLES/glext.h>"; do
+        i=$((i + 1))
+        printf '#include "glExtensionC.h"\n%s\n%s\n' "$es" "$main" >"$dir/esAfter$i.c"
+        quiet "${CC:-cc}" -std=c11 "${strict[@]}" "$dir/esAfter$i.c"
+        quiet "${CXX:-c++}" -x c++ -std=c++17 "${strict[@]}" "$dir/esAfter$i.c"
+        if [ "$esFirst" = esFirst ]; then
+            printf '%s\n#include "glExtensionC.h"\n%s\n' "$es" "$main" >"$dir/esBefore$i.c"
+            quiet "${CC:-cc}" -std=c99 "${strict[@]}" -I"$dir/es" "$dir/esBefore$i.c"
+            quiet "${CXX:-c++}" -x c++ -std=c++17 "${strict[@]}" -I"$dir/es" "$dir/esBefore$i.c"
+        fi
+    done
+    echo "headers: the generated header compiles in C99 and C++, alone and before the ES headers${esFirst:+ and after them}"
 }
 
 # Configures the probe with the registry as its subproject and builds it.
@@ -164,7 +167,7 @@ errors)
         "-DGLEXTENSION_EXTENSIONS=GL_bad)x -DGLEXTENSION_GL_XML=$xmlFixture|the XML's name 'GL_bad)x' is not a C identifier"
         "-DGLEXTENSION_EXTENSIONS=all -DGLEXTENSION_GL_XML=$xmlFixture|the XML's name 'GL_bad)x' is not a C identifier"
         "-DGLEXTENSION_EXTENSIONS=GL_EXT_fixture_bad -DGLEXTENSION_GL_XML=$xmlFixture|the XML's declaration of glFixtureBadEXT is not plain C"
-        "-DGLEXTENSION_EXTENSIONS=GL_VERSION_4_7|unknown extension GL_VERSION_4_7; nearest names in the XML: GL_VERSION_4_6"
+        "-DGLEXTENSION_EXTENSIONS=GL_VERSION_4_7|unknown version GL_VERSION_4_7; nearest names in the XML: GL_VERSION_4_6"
         "-DGLEXTENSION_EXTENSIONS=GL_SC_VERSION_2_0|GL_SC_VERSION_2_0 is a version of glsc2, which the registry does not load"
         "-DGLEXTENSION_EXTENSIONS=all;GL_KHR_debug|'all' stands alone"
     )

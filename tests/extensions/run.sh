@@ -8,9 +8,9 @@
 #              against the XML, installed, then used through find_package, through
 #              pkg-config and by glextinfo
 #   suite      the registry's own tests (fake binding, real contexts of every kind,
-#              the Khronos check, fuzz replay) on a build with the newest versions of
-#              both APIs and two extensions of both: their table walks meet version
-#              rows, ES rows and shared names
+#              the Khronos check, fuzz replay) and glextinfo's, on a build with the
+#              newest versions of both APIs and two extensions of both: their table
+#              walks meet version rows, ES rows and shared names
 #   errors     each configure error, with its message
 #   generator  the generator by itself: the built-in rows as the preprocessor reads them
 # WERROR=ON makes the builds treat warnings as errors; SANITIZE_FLAGS, the flags of
@@ -149,9 +149,11 @@ suite)
         -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror"
     grep 'glExtension:' "$work/step.log"
     cmake --build "$work/build" "${jobs[@]}" --target registryFakeTest registryRealContextTest \
-        registryRealContextTest_eglEs20 registryRealContextTest_eglEs30 registryKhronosTableTest registryFuzzReplay
+        registryRealContextTest_eglEs20 registryRealContextTest_eglEs30 registryKhronosTableTest registryFuzzReplay \
+        glextinfoTest
+    # glextinfo too: its version rows against the driver's version.
     quiet ctest --test-dir "$work/build" "${jobs[@]}" --output-on-failure \
-        -R '^(registryFakeTest|registryRealContextTest(_eglEs[0-9]+)?|registryKhronosTableTest|fuzz)\.'
+        -R '^(registryFakeTest|registryRealContextTest(_eglEs[0-9]+)?|registryKhronosTableTest|fuzz|glextinfo)\.'
     tail -n 5 "$work/step.log"
     checkHeaders "$work/build" esFirst
     ;;

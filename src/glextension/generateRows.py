@@ -53,7 +53,7 @@ def is_identifier(name):
 
 # --- The XML ------------------------------------------------------------------------
 
-class command:
+class Command:
     def __init__(self, element):
         proto = element.find("proto")
         self.name = proto.findtext("name")
@@ -72,7 +72,7 @@ def _declaration_parts(proto):
         yield child.tail or ""
 
 
-class block:
+class Block:
     """A feature (version) or an extension of the XML."""
 
     def __init__(self, element, is_feature):
@@ -129,7 +129,7 @@ class block:
                 if api in ("gles1", "gles2") and commands]
 
 
-class khronosXml:
+class KhronosXml:
     def __init__(self, path):
         try:
             root = ET.parse(path).getroot()
@@ -138,7 +138,7 @@ class khronosXml:
         self.commands = {}
         for element in root.iter("command"):
             if element.find("proto") is not None:
-                parsed = command(element)
+                parsed = Command(element)
                 self.commands.setdefault(parsed.name, parsed)
         self.types = {}  # name -> <type> element (the first, as the headers take it)
         for element in root.iter("type"):
@@ -147,12 +147,13 @@ class khronosXml:
             name = element.get("name") or element.findtext("name")
             if name:
                 self.types.setdefault(name, element)
-        self.features = [block(f, True) for f in root.iter("feature")]
-        self.extensions = [block(e, False) for e in root.iter("extension")]
+        self.features = [Block(f, True) for f in root.iter("feature")]
+        self.extensions = [Block(e, False) for e in root.iter("extension")]
         self.blocks = self.features + self.extensions
+        self.block_named = {b.name: b for b in self.blocks}
 
     def version_rows(self):
-        """The features that are rows, by API and in version order: {api: [block]}."""
+        """The features that are rows, by API and in version order: {api: [Block]}."""
         rows = {"gl": [], "gles2": []}
         for feature in self.features:
             api = next(iter(feature.apis))
@@ -227,7 +228,7 @@ def preprocess(preprocessor, table_path, xml, work_dir):
 
 # --- Choosing the rows ----------------------------------------------------------------
 
-class row:
+class Row:
     def __init__(self, name, entries):
         self.name = name
         self.entries = entries  # [(command, apis token)]
@@ -248,7 +249,7 @@ def version_row(feature, api, xml):
             entries.append((name, "gles2"))
         else:
             entries.append((name, "compatibility" if profile or name in removed else "gl"))
-    return row(feature.name, entries)
+    return Row(feature.name, entries)
 
 
 def extension_row(extension):
@@ -256,7 +257,7 @@ def extension_row(extension):
     for api in LOADED_APIS:
         for name, profile in extension.commands_for(api):
             entries.append((name, "compatibility" if api == "gl" and profile else api))
-    return row(extension.name, entries)
+    return Row(extension.name, entries)
 
 
 def nearest(name, candidates):
@@ -266,7 +267,7 @@ def nearest(name, candidates):
 
 
 def choose(requested, xml, builtin_names):
-    """The extra rows [row] in table order (versions, then extensions by name) and the
+    """The extra rows [Row] in table order (versions, then extensions by name) and the
     notes to print."""
     versions = xml.version_rows()
     features = {f.name: f for f in xml.features}
@@ -395,10 +396,9 @@ def command_guards(name, xml, index, defined):
     counts when every header that has it declares the type in it (each API the block
     is for requires the command), and when no header that this one includes defines
     it already (it would never guard then)."""
-    blocks = {b.name: b for b in xml.blocks}
     guards = []
     for block_name, apis in index.get(name, {}).items():
-        candidate = blocks[block_name]
+        candidate = xml.block_named[block_name]
         if not is_identifier(block_name):
             continue
         if block_name in defined:
@@ -421,7 +421,6 @@ def command_guards(name, xml, index, defined):
 def type_guards(name, xml, index, defined):
     """The blocks of the system headers in which a type is declared: those that
     require it or whose commands use it (or their witnesses, as for commands)."""
-    blocks = {b.name: b for b in xml.blocks}
     guards = []
     for block_name in index.get(name, []):
         if not is_identifier(block_name):
@@ -429,7 +428,7 @@ def type_guards(name, xml, index, defined):
         if block_name not in defined:
             guards.append(block_name)
             continue
-        for _, commands, enums in blocks[block_name].witnesses():
+        for _, commands, enums in xml.block_named[block_name].witnesses():
             witness = next((e for e in enums if e not in defined and is_identifier(e)), None)
             if witness and any(name in xml.commands[c].types for c in commands if c in xml.commands):
                 guards.append(witness)
@@ -548,7 +547,7 @@ def main():
     requested = [name for name in re.split(r"[;\s]+", args.extensions) if name]
     preprocessor = [part for part in args.preprocessor.split(";") if part]
     try:
-        xml = khronosXml(args.xml)
+        xml = KhronosXml(args.xml)
         work_dir = os.path.dirname(os.path.abspath(args.output))
         builtin_rows, declared, defined = preprocess(preprocessor, args.table, xml, work_dir)
         rows, notes = choose(requested, xml, {name for name, _ in builtin_rows})

@@ -144,12 +144,31 @@ std::string lowerAscii(const std::string& text)
     return lowered;
 }
 
-// loweredList: the list's names through lowerAscii.
-bool modelSupports(const names& loweredList, const std::string& query)
+// The version a query names, in any letter case: "gl_version_" or "gl_es_version_",
+// then exactly a digit, '_' and a digit.
+std::optional<glExtensionVersion> queriedVersion(const std::string& lowered)
+{
+    for (const bool es : {false, true}) {
+        const std::string prefix = es ? "gl_es_version_" : "gl_version_";
+        if (lowered.size() != prefix.size() + 3 || lowered.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const char* rest = lowered.c_str() + prefix.size();
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (digit(rest[0]) && rest[1] == '_' && digit(rest[2]))
+            return glExtensionVersion{rest[0] - '0', rest[2] - '0', es, false};
+    }
+    return std::nullopt;
+}
+
+// loweredList: the list's names through lowerAscii. A version's name answers from
+// the context's version, listed or not.
+bool modelSupports(const names& loweredList, const glExtensionVersion& context, const std::string& query)
 {
     if (query.empty())
         return false; // an empty name is no extension
     const std::string lowered = lowerAscii(query);
+    if (const auto version = queriedVersion(lowered))
+        return reaches(context, *version);
     return std::find(loweredList.begin(), loweredList.end(), lowered) != loweredList.end();
 }
 
@@ -236,7 +255,7 @@ void checkPointers(const std::vector<procAddress>& model)
 }
 
 // The fuzzed queries, and every listed name with its ASCII letters' case turned over.
-void checkQueries(const glExtension& registry, const names& model, const names& queries)
+void checkQueries(const glExtension& registry, const fuzzBinding& fake, const names& model, const names& queries)
 {
     names all = queries;
     for (const std::string& name : model) {
@@ -250,7 +269,7 @@ void checkQueries(const glExtension& registry, const names& model, const names& 
     for (const std::string& name : model)
         lowered.push_back(lowerAscii(name));
     for (const std::string& query : all) {
-        if (registry.isSupported(query) != modelSupports(lowered, query))
+        if (registry.isSupported(query) != modelSupports(lowered, fake.context(), query))
             fail("isSupported", "\"" + query + "\" over " + show(model));
         if (glExtension::toLower(query) != lowerAscii(query))
             fail("toLower", query);
@@ -349,7 +368,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fake.bindingStringCalls != bindingCalls)
         fail("strings asked",
              std::to_string(fake.glStringCalls) + " " + std::to_string(fake.bindingStringCalls));
-    checkQueries(*registry, model, queries);
+    checkQueries(*registry, fake, model, queries);
 
     // Built: it keeps what it has, empty or not, and asks nothing again.
     contextCurrent = false;

@@ -199,9 +199,10 @@ generator)
         -e 's/ENTRY(GL_ARB_vertex_array_object, glGenVertexArrays, /ENTRY(GL_ARB_vertex_array_object,  glGenVertexArrays,/' \
         "$table" >"$work/spaced/glExtensionTable.h"
     [ "$(diff "$table" "$work/spaced/glExtensionTable.h" | grep -c '^>')" = 2 ] || fail "the spaced table differs in other than two rows"
+    # generate TABLE NAMES OUTPUT [--xml FILE]
     generate() {
         python3 -B "$source/src/glextension/generateRows.py" --xml /usr/share/khronos-api/gl.xml --table "$1" \
-            --preprocessor "${CXX:-c++};-E" --extensions "$2" --output "$3"
+            --preprocessor "${CXX:-c++};-E" --extensions "$2" --output "$3" "${@:4}"
     }
     for names in "GL_VERSION_3_2;GL_ARB_sync;GL_ES_VERSION_3_0" all; do
         quiet generate "$table" "$names" "$work/plain/rows.h"
@@ -217,6 +218,29 @@ generator)
         done
         echo "ok: $names generated alike from the spaced table"
     done
+    # Types no system header has come from the XML, each after the one it requires,
+    # under the guard of the block that an ES header would declare them in; the
+    # header compiles in C99 and C++ with the pointers declared.
+    quiet generate "$table" GL_EXT_fixture_types "$work/plain/glExtensionExtraRows.h" \
+        --xml "$source/tests/extensions/fixture/types.xml"
+    header=$work/plain/glExtensionExtraRows.h
+    expected="#if !defined(GL_EXT_fixture_types)
+typedef struct __GLfixture *GLfixtureBaseEXT;
+typedef GLfixtureBaseEXT GLfixtureHandleEXT;
+typedef void (APIENTRY *GLFIXTUREPROCEXT)(GLenum kind, const void *userParam);
+#endif"
+    grep -qzF "$expected" "$header" || { cat "$header"; fail "the fixture's types are not declared in order, guarded"; }
+    grep -qF 'typedef GLfixtureHandleEXT (APIENTRYP PFNGLFIXTURECREATEEXTPROC) (GLFIXTUREPROCEXT callback, const void *userParam);' "$header" ||
+        fail "no pointer type for glFixtureCreateEXT"
+    grep -qF 'ENTRY(GL_EXT_fixture_types, glFixtureDeleteEXT, PFNGLFIXTUREDELETEEXTPROC, gles2)' "$header" ||
+        fail "no gles2 entry for glFixtureDeleteEXT"
+    printf '%s\n' '#include <GL/gl.h>' '#include <GL/glext.h>' '#include "glExtensionExtraRows.h"' \
+        '#define DECLARE(row, name, type, apis) extern type p##name;' 'GLEXTENSION_EXTRA_POINTERS(DECLARE)' \
+        'int main(void) { return pglFixtureCreateEXT != 0 && pglFixtureDeleteEXT != 0; }' >"$work/plain/types.c"
+    quiet "${CC:-cc}" -std=c99 -Wall -Wextra -pedantic-errors -Werror -fsyntax-only -I"$work/plain" "$work/plain/types.c"
+    quiet "${CXX:-c++}" -x c++ -std=c++17 -Wall -Wextra -pedantic-errors -Werror -fsyntax-only -I"$work/plain" \
+        "$work/plain/types.c"
+    echo "ok: types the headers lack declared from the XML"
     # GL 1.0 and 1.1 are the GL library's own exports: no row, and a note saying so.
     quiet generate "$table" "GL_VERSION_1_1" "$work/plain/rows.h"
     grep -q "GL_VERSION_1_1 has no row: its functions are the GL library's own exports" "$work/step.log" ||

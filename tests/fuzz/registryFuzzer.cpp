@@ -208,10 +208,16 @@ bool modelGather(names& list, const fuzzBinding& fake, names& lookups, int& bind
 void modelLoad(const names& list, const fuzzBinding& fake, names& lookups, std::vector<procAddress>& pointers)
 {
     const glExtensionVersion context = fake.context();
+    // A built-in row looks up every entry each time it loads; a version or extra row
+    // only the commands not looked up yet in this build.
+    std::vector<bool> lookedUp(knownEntryPoints.size(), false);
     const auto load = [&](std::size_t i) {
         if (!loadsOn(knownEntryPoints[i].apis, context))
             return;
-        lookups.push_back(knownEntryPoints[i].name);
+        const bool builtin = i < builtinEntryPoints.size();
+        if (builtin || !lookedUp[pointerIndices[i]])
+            lookups.push_back(knownEntryPoints[i].name);
+        lookedUp[pointerIndices[i]] = true;
         pointers[pointerIndices[i]] = fake.lookupAddress(pointerIndices[i]);
     };
     for (std::size_t i = 0; i < knownEntryPoints.size(); ++i)

@@ -195,18 +195,27 @@ inline std::vector<std::string> rowNames(const std::string& extension, const glE
 // order (each once per listing), each row's entries of the context's API.
 inline std::vector<std::string> loadLookups(const std::vector<std::string>& listed, const glExtensionVersion& context)
 {
+    // A built-in row looks up all of its entry points each time it loads; a version
+    // or extra row only the commands this build has not looked up yet.
+    std::set<std::string> builtinRows;
+    for (const tableEntry& entry : builtinEntryPoints)
+        builtinRows.insert(entry.extension);
+    std::set<std::string> lookedUp;
     std::vector<std::string> lookups;
-    for (const std::string& row : tableRows())
-        if (const auto version = versionOfRow(row); version && reaches(context, *version)) {
-            const std::vector<std::string> names = rowNames(row, context);
-            lookups.insert(lookups.end(), names.begin(), names.end());
+    const auto load = [&](const std::string& row) {
+        for (const std::string& name : rowNames(row, context)) {
+            if (builtinRows.count(row) || !lookedUp.count(name))
+                lookups.push_back(name);
+            lookedUp.insert(name);
         }
+    };
+    for (const std::string& row : tableRows())
+        if (const auto version = versionOfRow(row); version && reaches(context, *version))
+            load(row);
     const std::vector<std::string> extensions = tableExtensions();
     for (const std::string& name : listed)
-        if (std::find(extensions.begin(), extensions.end(), name) != extensions.end()) {
-            const std::vector<std::string> names = rowNames(name, context);
-            lookups.insert(lookups.end(), names.begin(), names.end());
-        }
+        if (std::find(extensions.begin(), extensions.end(), name) != extensions.end())
+            load(name);
     return lookups;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,10 +36,12 @@ struct glExtensionTestAccess {
         std::unique_ptr<glExtensionCore> core;
     };
 
-    // Built at once over binding, as getInstance() builds with its context current.
-    static registry make(const windowSystem& binding)
+    // Built at once over binding, as getInstance() builds with its context current;
+    // without publishPointers, as a registry of forCurrentContext() is, leaving the p
+    // pointers alone.
+    static registry make(const windowSystem& binding, bool publishPointers = true)
     {
-        registry built(std::make_unique<glExtensionCore>([&binding] { return &binding; }, true));
+        registry built(std::make_unique<glExtensionCore>([&binding] { return &binding; }, publishPointers));
         built.inside().build();
         return built;
     }
@@ -56,17 +59,33 @@ struct glExtensionTestAccess {
     static std::vector<std::string> names(const registry& built) { return names(built.inside()); }
 };
 
-// One entry point of the table: its extension, its name and a reader of its pointer.
+// Versions compared and shown in test output.
+inline bool operator==(const glExtensionVersion& a, const glExtensionVersion& b)
+{
+    return a.major == b.major && a.minor == b.minor && a.es == b.es && a.core == b.core;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const glExtensionVersion& version)
+{
+    return out << version.major << '.' << version.minor << (version.es ? " ES" : "") << (version.core ? " core" : "");
+}
+
+// One entry point of the table: its row (an extension or a version), its name, the
+// contexts it is looked up on (the table's apis token), a reader of its p pointer and
+// one of its member in a registry's entryPoints().
 struct tableEntry {
     std::string extension;
     std::string name;
+    std::string apis;
     windowSystem::procAddress (*pointer)();
+    windowSystem::procAddress (*member)(const glExtensionEntryPoints&);
 };
 
 // Built before main: as a function-local static, its 236-entry initialiser would give
 // the function a large frame to set up on every call, which the fuzzer makes often.
 #define REGISTRY_TEST_ENTRY(extension, name, type, apis)                                                           \
-    {#extension, #name, [] { return reinterpret_cast<windowSystem::procAddress>(p##name); }},
+    {#extension, #name, #apis, [] { return reinterpret_cast<windowSystem::procAddress>(p##name); },                 \
+     [](const glExtensionEntryPoints& entryPoints) { return reinterpret_cast<windowSystem::procAddress>(entryPoints.name); }},
 inline const std::vector<tableEntry> knownEntryPoints = {GLEXTENSION_TABLE(REGISTRY_TEST_ENTRY)};
 // The built-in rows alone, without the extra rows a build may add after them.
 inline const std::vector<tableEntry> builtinEntryPoints = {GLEXTENSION_BUILTIN_TABLE(REGISTRY_TEST_ENTRY)};
@@ -192,12 +211,15 @@ public:
 
     int glInteger(unsigned int name) const override
     {
+        integersAsked.push_back(name);
         switch (name) {
         case GL_NUM_EXTENSIONS:
             ++countCalls;
             return static_cast<int>(indexedNames.size());
         case GL_CONTEXT_PROFILE_MASK:
             return coreProfile ? GL_CONTEXT_CORE_PROFILE_BIT : GL_CONTEXT_COMPATIBILITY_PROFILE_BIT;
+        case GL_CONTEXT_FLAGS:
+            return forwardCompatible ? GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT : 0;
         default:
             return 0;
         }
@@ -246,6 +268,7 @@ public:
     // GL_VERSION: a compatibility context unless a test says otherwise.
     std::optional<std::string> glVersion = "2.1 Fake";
     bool coreProfile = false;
+    bool forwardCompatible = false;
     std::vector<std::optional<std::string>> indexedNames;
     std::optional<std::string> bindingNames;
     std::map<std::string, procAddress> entryPoints;
@@ -258,6 +281,8 @@ public:
     // glGetString calls other than GL_VERSION's.
     mutable int glStringCalls = 0;
     mutable int countCalls = 0;
+    // Every glGetIntegerv name asked, in order.
+    mutable std::vector<unsigned int> integersAsked;
     mutable std::vector<GLuint> getStringiCalls;
     mutable int bindingStringCalls = 0;
     mutable std::vector<std::string> lookups;

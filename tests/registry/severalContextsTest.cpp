@@ -1,0 +1,244 @@
+// Registries per context on real drivers: contexts of different kinds alive at once,
+// a context forgotten and its handle taken by another kind, GLX and EGL in one
+// process. Nothing here builds the one registry before it checks it untouched.
+#include "testContexts.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "contextChecks.h"
+#include "glExtension.h"
+
+namespace {
+
+using names = std::vector<std::string>;
+
+bool lists(const names& listed, const char* prefix)
+{
+    for (const std::string& name : listed)
+        if (name.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
+TEST(severalContexts, esAndCompatibilityAliveTogetherHaveARegistryEach)
+{
+    const eglContext es(eglEs2);
+    const eglContext compatibility(eglCompatibility);
+
+    es.makeCurrent();
+    const names esNames = currentEglNames();
+    const glExtension& esRegistry = glExtension::forCurrentContext();
+    compatibility.makeCurrent();
+    const names compatibilityNames = currentEglNames();
+    const glExtension& compatibilityRegistry = glExtension::forCurrentContext();
+    ASSERT_NE(esNames, compatibilityNames);
+
+    EXPECT_NE(&esRegistry, &compatibilityRegistry);
+    // Each answers for its own context, whichever is current.
+    for (const eglContext* current : {&es, &compatibility}) {
+        current->makeCurrent();
+        EXPECT_EQ(esRegistry.getExtensions(), esNames);
+        EXPECT_EQ(compatibilityRegistry.getExtensions(), compatibilityNames);
+        EXPECT_FALSE(esRegistry.isSupported("GL_ARB_vertex_buffer_object"));
+        EXPECT_TRUE(compatibilityRegistry.isSupported("gl_arb_vertex_buffer_object"));
+        EXPECT_TRUE(esRegistry.version().es);
+        EXPECT_FALSE(compatibilityRegistry.version().es);
+        EXPECT_TRUE(esRegistry.isSupported("GL_ES_VERSION_2_0"));
+        EXPECT_FALSE(compatibilityRegistry.isSupported("GL_ES_VERSION_2_0"));
+        EXPECT_TRUE(compatibilityRegistry.isSupported("GL_VERSION_2_1"));
+    }
+    // The same context, the same registry; back and forth, as a program switches.
+    for (int round = 0; round < 3; ++round) {
+        es.makeCurrent();
+        EXPECT_EQ(&glExtension::forCurrentContext(), &esRegistry);
+        compatibility.makeCurrent();
+        EXPECT_EQ(&glExtension::forCurrentContext(), &compatibilityRegistry);
+    }
+
+    // Their entry points are the driver's lookups for their own rows.
+    es.makeCurrent();
+    expectEntryPointsFor(esRegistry, eglLookup);
+    compatibility.makeCurrent();
+    expectEntryPointsFor(compatibilityRegistry, eglLookup);
+    EXPECT_NE(compatibilityRegistry.entryPoints().glGenBuffers, nullptr);
+    EXPECT_EQ(esRegistry.entryPoints().glGenBuffers, nullptr);
+
+    // Neither built the one registry nor set a p pointer.
+    expectEveryPointerNull();
+    EXPECT_EQ(pwglGetExtensionsStringARB, nullptr);
+
+    // The one registry, built on the compatibility context, is not theirs and stays
+    // as built when the ES context is current and asked for.
+    const glExtension& one = glExtension::getInstance();
+    EXPECT_NE(&one, &compatibilityRegistry);
+    EXPECT_EQ(one.getExtensions(), compatibilityNames);
+    es.makeCurrent();
+    EXPECT_EQ(&glExtension::forCurrentContext(), &esRegistry);
+    EXPECT_EQ(glExtension::getInstance().getExtensions(), compatibilityNames);
+    expectPointersFor(compatibilityNames, eglLookup);
+    glExtension::forgetCurrentContext();
+    compatibility.makeCurrent();
+    glExtension::forgetCurrentContext();
+    releaseEgl();
+}
+
+// Makes contexts of kind until one takes handle, each other one destroyed at once;
+// null if none did. Whether one does is the allocator's choice: the test's
+// environment turns off glibc's thread cache, so that the first one does (an
+// allocator with a quarantine, as AddressSanitizer's, never does).
+std::unique_ptr<eglContext> contextReusing(const void* handle, const eglContextKind& kind)
+{
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        auto context = std::make_unique<eglContext>(kind);
+        if (currentHandle(*context) == handle)
+            return context;
+    }
+    return nullptr;
+}
+
+TEST(severalContexts, forgottenContextsHandleTakenByAnotherKindGetsItsOwnNames)
+{
+    auto es = std::make_unique<eglContext>(eglEs2);
+    const void* const handle = currentHandle(*es);
+    const names esNames = currentEglNames();
+    EXPECT_EQ(glExtension::forCurrentContext().getExtensions(), esNames);
+    glExtension::forgetCurrentContext();
+    releaseEgl();
+    es.reset();
+
+    const auto compatibility = contextReusing(handle, eglCompatibility);
+    if (!compatibility)
+        GTEST_SKIP() << "the driver gave no new context the forgotten one's handle";
+    const names compatibilityNames = currentEglNames();
+    ASSERT_NE(compatibilityNames, esNames);
+    const glExtension& registry = glExtension::forCurrentContext();
+    EXPECT_EQ(registry.getExtensions(), compatibilityNames);
+    EXPECT_TRUE(registry.isSupported("GL_ARB_vertex_buffer_object"));
+    EXPECT_FALSE(registry.version().es);
+    expectEntryPointsFor(registry, eglLookup);
+    releaseEgl();
+}
+
+TEST(severalContexts, neverForgottenRegistryAnswersForTheContextThatTakesItsHandle)
+{
+    // What the header warns of: without forgetCurrentContext() the old registry stays.
+    auto es = std::make_unique<eglContext>(eglEs2);
+    const void* const handle = currentHandle(*es);
+    const glExtension& esRegistry = glExtension::forCurrentContext();
+    const names esNames = esRegistry.getExtensions();
+    releaseEgl();
+    es.reset();
+
+    const auto compatibility = contextReusing(handle, eglCompatibility);
+    if (!compatibility)
+        GTEST_SKIP() << "the driver gave no new context the old one's handle";
+    EXPECT_EQ(&glExtension::forCurrentContext(), &esRegistry);
+    EXPECT_EQ(esRegistry.getExtensions(), esNames);
+    glExtension::forgetCurrentContext();
+    EXPECT_EQ(glExtension::forCurrentContext().getExtensions(), currentEglNames());
+    glExtension::forgetCurrentContext();
+    releaseEgl();
+}
+
+TEST(severalContexts, forgettingReachesTheRegistryAnotherThreadAskedForLast)
+{
+    // Another thread's last answer was the forgotten context's registry; when the
+    // handle comes back as another context, that thread asks afresh.
+    auto es = std::make_unique<eglContext>(eglEs2);
+    const void* const handle = currentHandle(*es);
+    releaseEgl();
+    stepThread other;
+    names esNames;
+    other.run([&] {
+        es->makeCurrent();
+        esNames = glExtension::forCurrentContext().getExtensions();
+        releaseEgl();
+    });
+    ASSERT_FALSE(esNames.empty());
+
+    es->makeCurrent();
+    glExtension::forgetCurrentContext();
+    releaseEgl();
+    es.reset();
+    const auto compatibility = contextReusing(handle, eglCompatibility);
+    if (!compatibility)
+        GTEST_SKIP() << "the driver gave no new context the forgotten one's handle";
+    const names compatibilityNames = currentEglNames();
+    releaseEgl();
+    other.run([&] {
+        compatibility->makeCurrent();
+        EXPECT_EQ(glExtension::forCurrentContext().getExtensions(), compatibilityNames);
+        glExtension::forgetCurrentContext();
+        releaseEgl();
+    });
+}
+
+TEST(severalContexts, noContextGivesAnEmptyRegistryThatBindsNothing)
+{
+    releaseEgl();
+    const glExtension& none = glExtension::forCurrentContext();
+    EXPECT_TRUE(none.getExtensions().empty());
+    EXPECT_FALSE(none.isSupported("GL_ARB_vertex_buffer_object"));
+    EXPECT_FALSE(none.isSupported("GL_VERSION_1_0"));
+    EXPECT_EQ(none.entryPoints().glGenBuffers, nullptr);
+    EXPECT_EQ(none.version().major, 0);
+    glExtension::forgetCurrentContext(); // nothing to forget
+
+    // A context made current afterwards is not answered by it.
+    const eglContext compatibility(eglCompatibility);
+    compatibility.makeCurrent();
+    const glExtension& registry = glExtension::forCurrentContext();
+    EXPECT_NE(&registry, &none);
+    EXPECT_EQ(registry.getExtensions(), currentEglNames());
+    releaseEgl();
+    EXPECT_EQ(&glExtension::forCurrentContext(), &none);
+    EXPECT_TRUE(none.getExtensions().empty());
+    compatibility.makeCurrent();
+    EXPECT_EQ(&glExtension::forCurrentContext(), &registry);
+    glExtension::forgetCurrentContext();
+    releaseEgl();
+}
+
+TEST(severalContexts, glxAndEglInOneProcessEachListTheirOwnBindingsNames)
+{
+    const glxContext glx;
+    const eglContext egl(eglCompatibility);
+
+    glx.makeCurrent();
+    const names glxNames = glx.driverNames();
+    const glExtension& glxRegistry = glExtension::forCurrentContext();
+    EXPECT_EQ(glxRegistry.getExtensions(), glxNames);
+    EXPECT_TRUE(lists(glxNames, "GLX_"));
+    EXPECT_FALSE(lists(glxNames, "EGL_"));
+    expectEntryPointsFor(glxRegistry, glxLookup);
+    glx.release();
+
+    egl.makeCurrent();
+    const names eglNames = currentEglNames();
+    const glExtension& eglRegistry = glExtension::forCurrentContext();
+    EXPECT_NE(&eglRegistry, &glxRegistry);
+    EXPECT_EQ(eglRegistry.getExtensions(), eglNames);
+    EXPECT_TRUE(lists(eglNames, "EGL_"));
+    EXPECT_FALSE(lists(eglNames, "GLX_"));
+    expectEntryPointsFor(eglRegistry, eglLookup);
+    releaseEgl();
+
+    // Both current at once, each on a thread of its own.
+    stepThread glxThread;
+    glxThread.run([&] { glx.makeCurrent(); });
+    egl.makeCurrent();
+    glxThread.run([&] { EXPECT_EQ(&glExtension::forCurrentContext(), &glxRegistry); });
+    EXPECT_EQ(&glExtension::forCurrentContext(), &eglRegistry);
+    EXPECT_EQ(glxRegistry.getExtensions(), glxNames);
+    glxThread.run([&] {
+        glExtension::forgetCurrentContext();
+        glx.release();
+    });
+    glExtension::forgetCurrentContext();
+    releaseEgl();
+}
+
+} // namespace

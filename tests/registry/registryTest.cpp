@@ -252,6 +252,26 @@ TEST_F(registryTest, queriesIgnoreAsciiCaseOnly)
         EXPECT_EQ(registry->isSupported(c.query), c.expected) << '"' << c.query << '"';
 }
 
+TEST_F(registryTest, everyNameIsFoundAndMissesEndWhateverTheIndexSize)
+{
+    // Around the sizes where the index doubles, in its fullest state: every name is
+    // found in another letter case, and a query of a missing name ends, false.
+    for (std::size_t count : {0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 64, 100, 255, 256, 257}) {
+        SCOPED_TRACE(count);
+        std::string glNames;
+        for (std::size_t i = 0; i < count; ++i)
+            glNames += (i ? " GL_name_" : "GL_name_") + std::to_string(i);
+        const fakeBinding fake = fakeBinding::withAllEntryPoints(glNames);
+        const auto registry = access::make(fake);
+        ASSERT_EQ(registry->getExtensions().size(), count);
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_TRUE(registry->isSupported("gl_NAME_" + std::to_string(i))) << i;
+        for (std::size_t i = count; i < count + 40; ++i)
+            EXPECT_FALSE(registry->isSupported("GL_name_" + std::to_string(i))) << i;
+        EXPECT_FALSE(registry->isSupported("GL_name_"));
+    }
+}
+
 TEST_F(registryTest, emptyNameIsNeverSupported)
 {
     // Doubled, leading and lone spaces list an empty name; it names no extension.
@@ -290,6 +310,8 @@ const versionCase versionCases[] = {
     {"compatibility profile", "4.5 (Compatibility Profile) Mesa 22.3.6", false, false, {4, 5, false, false},
      maskAndFlags},
     {"a three-part version", "4.6.0 NVIDIA 535.104.05", false, false, {4, 6, false, false}, maskAndFlags},
+    {"4.1 core: the mask from 3.2 on, 4.0 and 4.1 included", "4.1 (Core Profile) Fake", true, false,
+     {4, 1, false, true}, maskAndFlags},
     {"3.2 core", "3.2 Fake", true, false, {3, 2, false, true}, maskAndFlags},
     {"forward-compatible with a compatibility mask", "3.3 Fake", false, true, {3, 3, false, true}, maskAndFlags},
     {"3.1 has no profile mask to ask", "3.1 Fake", true, false, {3, 1, false, false}, flagsOnly},
@@ -693,6 +715,15 @@ TEST_F(registryTest, rebuildGathersAgainAndReloadsEveryPointer)
               reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(first.addressFor(getterName)));
     EXPECT_EQ(first.glStringCalls, 2);
     EXPECT_EQ(second.glStringCalls, 1);
+
+    // A context that gives no names at all: the getter goes null with the rest.
+    fakeBinding older = fakeBinding::withAllEntryPoints(std::nullopt, "WGL_EXT_swap_control");
+    context.binding = &older;
+    registry->rebuild();
+    EXPECT_TRUE(registry->getExtensions().empty());
+    EXPECT_TRUE(registry->isSupported("GL_VERSION_2_1"));
+    expectOnlyRowsLoaded(older, {});
+    EXPECT_EQ(pwglGetExtensionsStringARB, nullptr);
 }
 
 TEST_F(registryTest, rebuildWithNoContextEmptiesUntilACallWithOneBuildsAgain)

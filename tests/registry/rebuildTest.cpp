@@ -5,7 +5,6 @@
 #include "testContexts.h"
 
 #include <cctype>
-#include <cstring>
 #include <string>
 #include <vector>
 

@@ -3,7 +3,6 @@
 // process. Nothing here builds the one registry before it checks it untouched.
 #include "testContexts.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>

@@ -217,6 +217,8 @@ public:
             ++countCalls;
             return static_cast<int>(indexedNames.size());
         case GL_CONTEXT_PROFILE_MASK:
+            if (profileMask)
+                return *profileMask;
             return coreProfile ? GL_CONTEXT_CORE_PROFILE_BIT : GL_CONTEXT_COMPATIBILITY_PROFILE_BIT;
         case GL_CONTEXT_FLAGS:
             return forwardCompatible ? GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT : 0;
@@ -268,6 +270,8 @@ public:
     // GL_VERSION: a compatibility context unless a test says otherwise.
     std::optional<std::string> glVersion = "2.1 Fake";
     bool coreProfile = false;
+    // GL_CONTEXT_PROFILE_MASK as given, where a test wants neither bit set.
+    std::optional<int> profileMask;
     bool forwardCompatible = false;
     std::vector<std::optional<std::string>> indexedNames;
     std::optional<std::string> bindingNames;

@@ -295,6 +295,8 @@ struct versionCase {
     // What the profile needs asked: the profile mask from 3.2, the flags from 3.0,
     // desktop GL only; an older driver would raise GL_INVALID_ENUM.
     std::vector<unsigned int> integersAsked;
+    // The profile mask as given, where neither bit is set.
+    std::optional<int> profileMask = std::nullopt;
 };
 
 const std::vector<unsigned int> maskAndFlags = {GL_CONTEXT_PROFILE_MASK, GL_CONTEXT_FLAGS};
@@ -314,6 +316,8 @@ const versionCase versionCases[] = {
      {4, 1, false, true}, maskAndFlags},
     {"3.2 core", "3.2 Fake", true, false, {3, 2, false, true}, maskAndFlags},
     {"forward-compatible with a compatibility mask", "3.3 Fake", false, true, {3, 3, false, true}, maskAndFlags},
+    {"a mask with neither bit, as some drivers give a legacy context", "4.6 Fake", false, false,
+     {4, 6, false, false}, maskAndFlags, 0},
     {"3.1 has no profile mask to ask", "3.1 Fake", true, false, {3, 1, false, false}, flagsOnly},
     {"3.1 forward-compatible", "3.1 Fake", false, true, {3, 1, false, true}, flagsOnly},
     {"3.0 forward-compatible", "3.0 Fake", false, true, {3, 0, false, true}, flagsOnly},
@@ -333,6 +337,7 @@ TEST_F(registryTest, versionIsReadFromTheVersionStringAndTheProfile)
         fake.glVersion = c.glVersion;
         fake.coreProfile = c.coreProfileBit;
         fake.forwardCompatible = c.forwardCompatibleFlag;
+        fake.profileMask = c.profileMask;
         const auto registry = access::make(fake);
         EXPECT_EQ(registry->version(), c.expected);
         EXPECT_EQ(fake.integersAsked, c.integersAsked);

@@ -18,7 +18,7 @@ namespace {
 
 using names = std::vector<std::string>;
 
-constexpr int threadCount = 8;
+constexpr std::size_t threadCount = 8;
 
 std::string caseSwapped(std::string name)
 {
@@ -36,7 +36,7 @@ struct expectedAnswers {
 
     static expectedAnswers ofCurrent(bool es)
     {
-        const names listed = currentEglNames();
+        const names listed = currentDriverNames();
         const bool buffers = std::count(listed.begin(), listed.end(), "GL_ARB_vertex_buffer_object") > 0;
         return {listed, es, buffers ? eglGetProcAddress("glGenBuffers") : nullptr};
     }
@@ -58,16 +58,17 @@ struct expectedAnswers {
 
 TEST(contextThreads, eightThreadsEachOnItsOwnContextGetTheirOwnAnswers)
 {
-    std::vector<std::unique_ptr<eglContext>> contexts;
-    for (int t = 0; t < threadCount; ++t)
-        contexts.push_back(std::make_unique<eglContext>(t % 2 ? eglCore : eglEs2));
-    std::atomic<int> ready{0};
+    std::vector<std::unique_ptr<testContext>> contexts;
+    for (std::size_t t = 0; t < threadCount; ++t)
+        contexts.push_back(std::make_unique<testContext>(t % 2 ? eglCore : eglEs2));
+    releaseEgl(); // each thread makes its own current
+    std::atomic<std::size_t> ready{0};
     std::atomic<bool> go{false};
     std::vector<int> wrong(threadCount, 0);
     std::vector<int> otherRegistry(threadCount, 0);
     std::vector<names> seen(threadCount);
     std::vector<std::thread> threads;
-    for (int t = 0; t < threadCount; ++t)
+    for (std::size_t t = 0; t < threadCount; ++t)
         threads.emplace_back([&, t] {
             contexts[t]->makeCurrent();
             const expectedAnswers expected = expectedAnswers::ofCurrent(t % 2 == 0);
@@ -91,7 +92,7 @@ TEST(contextThreads, eightThreadsEachOnItsOwnContextGetTheirOwnAnswers)
     go = true;
     for (std::thread& thread : threads)
         thread.join();
-    for (int t = 0; t < threadCount; ++t) {
+    for (std::size_t t = 0; t < threadCount; ++t) {
         SCOPED_TRACE(t);
         EXPECT_EQ(wrong[t], 0);
         EXPECT_EQ(otherRegistry[t], 0);
@@ -105,34 +106,35 @@ TEST(contextThreads, threadsSwitchingAndForgettingTheirContextsGetTheirOwnAnswer
     // Each thread switches between an ES and a core context of its own at every call,
     // so that every call finds its registry among all the others, and now and then
     // forgets one, which every thread's last answer must notice.
-    constexpr int callCount = 400;
-    std::vector<std::unique_ptr<eglContext>> contexts;
-    for (int i = 0; i < 2 * threadCount; ++i)
-        contexts.push_back(std::make_unique<eglContext>(i % 2 ? eglCore : eglEs2));
-    std::atomic<int> ready{0};
+    constexpr std::size_t callCount = 400;
+    std::vector<std::unique_ptr<testContext>> contexts;
+    for (std::size_t i = 0; i < 2 * threadCount; ++i)
+        contexts.push_back(std::make_unique<testContext>(i % 2 ? eglCore : eglEs2));
+    releaseEgl(); // each thread makes its own current
+    std::atomic<std::size_t> ready{0};
     std::atomic<bool> go{false};
     std::vector<int> wrong(threadCount, 0);
     std::vector<std::thread> threads;
-    for (int t = 0; t < threadCount; ++t)
+    for (std::size_t t = 0; t < threadCount; ++t)
         threads.emplace_back([&, t] {
-            const eglContext* const own[2] = {contexts[2 * t].get(), contexts[2 * t + 1].get()};
+            const testContext* const own[2] = {contexts[2 * t].get(), contexts[2 * t + 1].get()};
             std::vector<expectedAnswers> expected;
-            for (int k = 0; k < 2; ++k) {
+            for (std::size_t k = 0; k < 2; ++k) {
                 own[k]->makeCurrent();
                 expected.push_back(expectedAnswers::ofCurrent(k == 0));
             }
             ++ready;
             while (!go)
                 std::this_thread::yield();
-            for (int i = 0; i < callCount; ++i) {
-                const int k = i % 2;
+            for (std::size_t i = 0; i < callCount; ++i) {
+                const std::size_t k = i % 2;
                 own[k]->makeCurrent();
-                wrong[t] += !expected[k].match(glExtension::forCurrentContext(), static_cast<std::size_t>(i));
+                wrong[t] += !expected[k].match(glExtension::forCurrentContext(), i);
                 if (i % 97 == t)
                     glExtension::forgetCurrentContext();
             }
-            for (int k = 0; k < 2; ++k) {
-                own[k]->makeCurrent();
+            for (const testContext* context : own) {
+                context->makeCurrent();
                 glExtension::forgetCurrentContext();
             }
             releaseEgl();
@@ -142,7 +144,7 @@ TEST(contextThreads, threadsSwitchingAndForgettingTheirContextsGetTheirOwnAnswer
     go = true;
     for (std::thread& thread : threads)
         thread.join();
-    for (int t = 0; t < threadCount; ++t)
+    for (std::size_t t = 0; t < threadCount; ++t)
         EXPECT_EQ(wrong[t], 0) << "thread " << t;
 }
 
@@ -151,12 +153,12 @@ TEST(contextThreads, rebuildWhileOtherThreadsQueryGivesWholeAnswers)
     // Not a supported use: the header asks callers not to query during rebuild().
     // The registry keeps every build alive, so a reader sees one build or the next,
     // never a torn one, and nothing crashes.
-    const eglContext es(eglEs2);
-    const eglContext compatibility(eglCompatibility);
+    const testContext es(eglEs2);
+    const testContext compatibility(eglCompatibility);
     es.makeCurrent();
-    const names esNames = currentEglNames();
+    const names esNames = currentDriverNames();
     compatibility.makeCurrent();
-    const names compatibilityNames = currentEglNames();
+    const names compatibilityNames = currentDriverNames();
     glExtension& registry = glExtension::getInstance();
     registry.rebuild();
     ASSERT_EQ(registry.getExtensions(), compatibilityNames);
@@ -166,14 +168,14 @@ TEST(contextThreads, rebuildWhileOtherThreadsQueryGivesWholeAnswers)
     ASSERT_NE(shared, esNames.end());
     const std::string sharedName = caseSwapped(*shared);
 
-    constexpr int readerCount = 4;
+    constexpr std::size_t readerCount = 4;
     std::atomic<bool> done{false};
-    std::atomic<int> started{0};
+    std::atomic<std::size_t> started{0};
     std::atomic<int> seenEs{0};
     std::atomic<int> seenCompatibility{0};
     std::vector<int> wrong(readerCount, 0);
     std::vector<std::thread> readers;
-    for (int t = 0; t < readerCount; ++t)
+    for (std::size_t t = 0; t < readerCount; ++t)
         readers.emplace_back([&, t] {
             // No context on this thread: the registry answers as last built.
             ++started;
@@ -199,7 +201,7 @@ TEST(contextThreads, rebuildWhileOtherThreadsQueryGivesWholeAnswers)
     done = true;
     for (std::thread& reader : readers)
         reader.join();
-    for (int t = 0; t < readerCount; ++t)
+    for (std::size_t t = 0; t < readerCount; ++t)
         EXPECT_EQ(wrong[t], 0) << "reader " << t;
     EXPECT_GE(seenEs, 10);
     EXPECT_GE(seenCompatibility, 10);

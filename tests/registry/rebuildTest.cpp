@@ -48,9 +48,9 @@ void expectCInterfaceLists(const names& listed)
 TEST(oneRegistry, esFirstThenRebuiltOnCompatibilityEmptiedAndBuiltAgainOnCore)
 {
     // ES 2 first: the first call builds it, with ES names and no buffer-object row.
-    const eglContext es(eglEs2);
+    const testContext es(eglEs2);
     es.makeCurrent();
-    const names esNames = currentEglNames();
+    const names esNames = currentDriverNames();
     glExtension& registry = glExtension::getInstance();
     EXPECT_EQ(registry.getExtensions(), esNames);
     EXPECT_TRUE(registry.version().es);
@@ -62,9 +62,9 @@ TEST(oneRegistry, esFirstThenRebuiltOnCompatibilityEmptiedAndBuiltAgainOnCore)
 
     // A compatibility context: nothing changes until rebuild(), which loads its names
     // and pointers.
-    const eglContext compatibility(eglCompatibility);
+    const testContext compatibility(eglCompatibility);
     compatibility.makeCurrent();
-    const names compatibilityNames = currentEglNames();
+    const names compatibilityNames = currentDriverNames();
     EXPECT_EQ(registry.getExtensions(), esNames);
     registry.rebuild();
     EXPECT_EQ(&glExtension::getInstance(), &registry);
@@ -93,9 +93,9 @@ TEST(oneRegistry, esFirstThenRebuiltOnCompatibilityEmptiedAndBuiltAgainOnCore)
     expectCInterfaceLists({});
 
     // A core context: the next call builds again, with the core names (by index).
-    const eglContext core(eglCore);
+    const testContext core(eglCore);
     core.makeCurrent();
-    const names coreNames = currentEglNames();
+    const names coreNames = currentDriverNames();
     ASSERT_EQ(glGetString(GL_EXTENSIONS), nullptr);
     glGetError(); // the core profile's GL_INVALID_ENUM for GL_EXTENSIONS
     ASSERT_NE(coreNames, compatibilityNames);

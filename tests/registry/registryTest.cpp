@@ -256,7 +256,7 @@ TEST_F(registryTest, everyNameIsFoundAndMissesEndWhateverTheIndexSize)
 {
     // Around the sizes where the index doubles, in its fullest state: every name is
     // found in another letter case, and a query of a missing name ends, false.
-    for (std::size_t count : {0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 64, 100, 255, 256, 257}) {
+    for (const std::size_t count : std::vector<std::size_t>{0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 64, 100, 255, 256, 257}) {
         SCOPED_TRACE(count);
         std::string glNames;
         for (std::size_t i = 0; i < count; ++i)
@@ -513,9 +513,10 @@ TEST_P(registryRowTest, listedRowLoadsUnderItsOwnNamesInTableOrder)
 INSTANTIATE_TEST_SUITE_P(everyRow, registryRowTest,
                          ::testing::Combine(::testing::ValuesIn(tableExtensions()),
                                             ::testing::Values(channel::glString, channel::bindingString)),
-                         [](const auto& info) {
-                             return std::get<0>(info.param) +
-                                    (std::get<1>(info.param) == channel::glString ? "_viaGl" : "_viaBinding");
+                         [](const auto& paramInfo) {
+                             return std::get<0>(paramInfo.param) +
+                                    (std::get<1>(paramInfo.param) == channel::glString ? "_viaGl"
+                                                                                       : "_viaBinding");
                          });
 
 TEST_F(registryTest, everyRowListedAtOnceLoadsInListOrder)
@@ -864,12 +865,12 @@ TEST_F(registryTest, concurrentFirstCallsBuildOnceAndEveryCallerSeesItWhole)
 {
     // The context appears while the threads are already asking: whoever sees a name
     // must see its row loaded, and every list seen is empty or whole.
-    constexpr int threadCount = 8;
+    constexpr std::size_t threadCount = 8;
     fakeBinding fake = fakeBinding::withAllEntryPoints(
         "GL_ARB_vertex_buffer_object GL_ARB_direct_state_access GL_a GL_b GL_c", "WGL_ARB_pixel_format");
     const names whole = {"GL_ARB_direct_state_access", "GL_ARB_vertex_buffer_object", "GL_a", "GL_b", "GL_c",
                          "WGL_ARB_pixel_format"};
-    std::atomic<int> choices{0};
+    std::atomic<std::size_t> choices{0};
     const auto registry = access::unbuilt([&]() -> const windowSystem* {
         // No context for the first few choices, then the fake's.
         return ++choices > threadCount ? &fake : nullptr;
@@ -878,7 +879,7 @@ TEST_F(registryTest, concurrentFirstCallsBuildOnceAndEveryCallerSeesItWhole)
     std::atomic<bool> go{false};
     std::vector<std::thread> threads;
     std::vector<int> faults(threadCount, 0);
-    for (int t = 0; t < threadCount; ++t)
+    for (std::size_t t = 0; t < threadCount; ++t)
         threads.emplace_back([&, t] {
             while (!go)
                 std::this_thread::yield();
@@ -898,7 +899,7 @@ TEST_F(registryTest, concurrentFirstCallsBuildOnceAndEveryCallerSeesItWhole)
     for (std::thread& thread : threads)
         thread.join();
 
-    for (int t = 0; t < threadCount; ++t)
+    for (std::size_t t = 0; t < threadCount; ++t)
         EXPECT_EQ(faults[t], 0) << "thread " << t;
     EXPECT_EQ(fake.glStringCalls, 1);
     EXPECT_EQ(fake.bindingStringCalls, 1);
@@ -923,16 +924,16 @@ TEST_F(registryTest, queriesWhileRebuildingAnswerFromOneBuildOrTheOther)
     const auto registry = access::unbuilt([&] { return binding.load(); });
     ASSERT_TRUE(registry->isSupported("GL_a"));
 
-    constexpr int readerCount = 4;
+    constexpr std::size_t readerCount = 4;
     std::atomic<bool> done{false};
-    std::atomic<int> started{0};
+    std::atomic<std::size_t> started{0};
     // Lists seen of each build, by all readers together.
     std::atomic<int> seenFirst{0};
     std::atomic<int> seenSecond{0};
     std::vector<int> faults(readerCount, 0);
     std::vector<std::thread> readers;
     const procAddress genBuffers = first.addressFor("glGenBuffers");
-    for (int t = 0; t < readerCount; ++t)
+    for (std::size_t t = 0; t < readerCount; ++t)
         readers.emplace_back([&, t] {
             ++started;
             while (!done) {
@@ -968,7 +969,7 @@ TEST_F(registryTest, queriesWhileRebuildingAnswerFromOneBuildOrTheOther)
     done = true;
     for (std::thread& reader : readers)
         reader.join();
-    for (int t = 0; t < readerCount; ++t)
+    for (std::size_t t = 0; t < readerCount; ++t)
         EXPECT_EQ(faults[t], 0) << "reader " << t;
     EXPECT_GE(seenFirst, 10);
     EXPECT_GE(seenSecond, 10);

@@ -24,20 +24,20 @@ bool lists(const names& listed, const char* prefix)
 
 TEST(severalContexts, esAndCompatibilityAliveTogetherHaveARegistryEach)
 {
-    const eglContext es(eglEs2);
-    const eglContext compatibility(eglCompatibility);
+    const testContext es(eglEs2);
+    const testContext compatibility(eglCompatibility);
 
     es.makeCurrent();
-    const names esNames = currentEglNames();
+    const names esNames = currentDriverNames();
     const glExtension& esRegistry = glExtension::forCurrentContext();
     compatibility.makeCurrent();
-    const names compatibilityNames = currentEglNames();
+    const names compatibilityNames = currentDriverNames();
     const glExtension& compatibilityRegistry = glExtension::forCurrentContext();
     ASSERT_NE(esNames, compatibilityNames);
 
     EXPECT_NE(&esRegistry, &compatibilityRegistry);
     // Each answers for its own context, whichever is current.
-    for (const eglContext* current : {&es, &compatibility}) {
+    for (const testContext* current : {&es, &compatibility}) {
         current->makeCurrent();
         EXPECT_EQ(esRegistry.getExtensions(), esNames);
         EXPECT_EQ(compatibilityRegistry.getExtensions(), compatibilityNames);
@@ -84,25 +84,31 @@ TEST(severalContexts, esAndCompatibilityAliveTogetherHaveARegistryEach)
     releaseEgl();
 }
 
-// Makes contexts of kind until one takes handle, each other one destroyed at once;
-// null if none did. Whether one does is the allocator's choice: the test's
-// environment turns off glibc's thread cache, so that the first one does (an
-// allocator with a quarantine, as AddressSanitizer's, never does).
-std::unique_ptr<eglContext> contextReusing(const void* handle, const eglContextKind& kind)
+// Makes contexts of kind until one takes handle, null if none of a few hundred did;
+// each one that did not is kept until then, so that the next takes the next free
+// block. Whether one does is the allocator's choice: the test's environment turns
+// off glibc's thread cache, so that one of the first few does (an allocator with a
+// quarantine, as AddressSanitizer's, never does).
+std::unique_ptr<testContext> contextReusing(const void* handle, const contextRequest& kind)
 {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        auto context = std::make_unique<eglContext>(kind);
+    std::vector<std::unique_ptr<testContext>> others;
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        auto context = std::make_unique<testContext>(kind);
         if (currentHandle(*context) == handle)
             return context;
+        others.push_back(std::move(context));
     }
     return nullptr;
 }
 
 TEST(severalContexts, forgottenContextsHandleTakenByAnotherKindGetsItsOwnNames)
 {
-    auto es = std::make_unique<eglContext>(eglEs2);
+    // The makers end the display with its last context, and whatever was on it; one
+    // kept throughout keeps the display, so that the freed block can come back.
+    const testContext keeper(eglCompatibility);
+    auto es = std::make_unique<testContext>(eglEs2);
     const void* const handle = currentHandle(*es);
-    const names esNames = currentEglNames();
+    const names esNames = currentDriverNames();
     EXPECT_EQ(glExtension::forCurrentContext().getExtensions(), esNames);
     glExtension::forgetCurrentContext();
     releaseEgl();
@@ -111,7 +117,7 @@ TEST(severalContexts, forgottenContextsHandleTakenByAnotherKindGetsItsOwnNames)
     const auto compatibility = contextReusing(handle, eglCompatibility);
     if (!compatibility)
         GTEST_SKIP() << "the driver gave no new context the forgotten one's handle";
-    const names compatibilityNames = currentEglNames();
+    const names compatibilityNames = currentDriverNames();
     ASSERT_NE(compatibilityNames, esNames);
     const glExtension& registry = glExtension::forCurrentContext();
     EXPECT_EQ(registry.getExtensions(), compatibilityNames);
@@ -124,7 +130,10 @@ TEST(severalContexts, forgottenContextsHandleTakenByAnotherKindGetsItsOwnNames)
 TEST(severalContexts, neverForgottenRegistryAnswersForTheContextThatTakesItsHandle)
 {
     // What the header warns of: without forgetCurrentContext() the old registry stays.
-    auto es = std::make_unique<eglContext>(eglEs2);
+    // The makers end the display with its last context, and whatever was on it; one
+    // kept throughout keeps the display, so that the freed block can come back.
+    const testContext keeper(eglCompatibility);
+    auto es = std::make_unique<testContext>(eglEs2);
     const void* const handle = currentHandle(*es);
     const glExtension& esRegistry = glExtension::forCurrentContext();
     const names esNames = esRegistry.getExtensions();
@@ -137,7 +146,7 @@ TEST(severalContexts, neverForgottenRegistryAnswersForTheContextThatTakesItsHand
     EXPECT_EQ(&glExtension::forCurrentContext(), &esRegistry);
     EXPECT_EQ(esRegistry.getExtensions(), esNames);
     glExtension::forgetCurrentContext();
-    EXPECT_EQ(glExtension::forCurrentContext().getExtensions(), currentEglNames());
+    EXPECT_EQ(glExtension::forCurrentContext().getExtensions(), currentDriverNames());
     glExtension::forgetCurrentContext();
     releaseEgl();
 }
@@ -145,34 +154,44 @@ TEST(severalContexts, neverForgottenRegistryAnswersForTheContextThatTakesItsHand
 TEST(severalContexts, forgettingReachesTheRegistryAnotherThreadAskedForLast)
 {
     // Another thread's last answer was the forgotten context's registry; when the
-    // handle comes back as another context, that thread asks afresh.
-    auto es = std::make_unique<eglContext>(eglEs2);
-    const void* const handle = currentHandle(*es);
-    releaseEgl();
+    // handle comes back as another context, that thread asks afresh. That thread
+    // makes and destroys the contexts too: a context made here and used there never
+    // had its handle taken again in a few hundred tries. This one only forgets.
     stepThread other;
-    names esNames;
+    std::unique_ptr<testContext> keeper;
+    std::unique_ptr<testContext> es;
+    const void* handle = nullptr;
     other.run([&] {
-        es->makeCurrent();
-        esNames = glExtension::forCurrentContext().getExtensions();
+        keeper = std::make_unique<testContext>(eglCompatibility); // keeps the display, as above
+        es = std::make_unique<testContext>(eglEs2);
+        handle = es->handle();
+        EXPECT_EQ(glExtension::forCurrentContext().getExtensions(), currentDriverNames());
         releaseEgl();
     });
-    ASSERT_FALSE(esNames.empty());
 
     es->makeCurrent();
     glExtension::forgetCurrentContext();
     releaseEgl();
-    es.reset();
-    const auto compatibility = contextReusing(handle, eglCompatibility);
-    if (!compatibility)
-        GTEST_SKIP() << "the driver gave no new context the forgotten one's handle";
-    const names compatibilityNames = currentEglNames();
-    releaseEgl();
+    std::unique_ptr<testContext> compatibility;
+    names compatibilityNames;
     other.run([&] {
-        compatibility->makeCurrent();
-        EXPECT_EQ(glExtension::forCurrentContext().getExtensions(), compatibilityNames);
-        glExtension::forgetCurrentContext();
+        es.reset();
+        compatibility = contextReusing(handle, eglCompatibility);
+        if (compatibility) {
+            compatibilityNames = currentDriverNames();
+            EXPECT_EQ(glExtension::forCurrentContext().getExtensions(), compatibilityNames);
+            EXPECT_TRUE(glExtension::forCurrentContext().isSupported("GL_ARB_vertex_buffer_object"));
+            glExtension::forgetCurrentContext();
+        }
         releaseEgl();
     });
+    const bool reused = compatibility != nullptr;
+    other.run([&] {
+        compatibility.reset();
+        keeper.reset();
+    });
+    if (!reused)
+        GTEST_SKIP() << "the driver gave no new context the forgotten one's handle";
 }
 
 TEST(severalContexts, noContextGivesAnEmptyRegistryThatBindsNothing)
@@ -187,11 +206,11 @@ TEST(severalContexts, noContextGivesAnEmptyRegistryThatBindsNothing)
     glExtension::forgetCurrentContext(); // nothing to forget
 
     // A context made current afterwards is not answered by it.
-    const eglContext compatibility(eglCompatibility);
+    const testContext compatibility(eglCompatibility);
     compatibility.makeCurrent();
     const glExtension& registry = glExtension::forCurrentContext();
     EXPECT_NE(&registry, &none);
-    EXPECT_EQ(registry.getExtensions(), currentEglNames());
+    EXPECT_EQ(registry.getExtensions(), currentDriverNames());
     releaseEgl();
     EXPECT_EQ(&glExtension::forCurrentContext(), &none);
     EXPECT_TRUE(none.getExtensions().empty());
@@ -203,11 +222,14 @@ TEST(severalContexts, noContextGivesAnEmptyRegistryThatBindsNothing)
 
 TEST(severalContexts, glxAndEglInOneProcessEachListTheirOwnBindingsNames)
 {
-    const glxContext glx;
-    const eglContext egl(eglCompatibility);
+    // One API's context current at a time on a thread: libglvnd refuses the other's.
+    const testContext glx(glxCompatibility);
+    glx.release();
+    const testContext egl(eglCompatibility);
+    egl.release();
 
     glx.makeCurrent();
-    const names glxNames = glx.driverNames();
+    const names glxNames = currentDriverNames();
     const glExtension& glxRegistry = glExtension::forCurrentContext();
     EXPECT_EQ(glxRegistry.getExtensions(), glxNames);
     EXPECT_TRUE(lists(glxNames, "GLX_"));
@@ -216,7 +238,7 @@ TEST(severalContexts, glxAndEglInOneProcessEachListTheirOwnBindingsNames)
     glx.release();
 
     egl.makeCurrent();
-    const names eglNames = currentEglNames();
+    const names eglNames = currentDriverNames();
     const glExtension& eglRegistry = glExtension::forCurrentContext();
     EXPECT_NE(&eglRegistry, &glxRegistry);
     EXPECT_EQ(eglRegistry.getExtensions(), eglNames);

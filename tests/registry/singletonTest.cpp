@@ -1,9 +1,9 @@
 // The process-wide registry asked first with no context current, then from several
 // threads at once, each with an EGL context of its own current: it binds to nothing
 // at first, and the first call with a context builds it, once, while the others
-// wait. Every choice of binding asks glXGetCurrentContext first, so the test wraps
-// it at link time (-Wl,--wrap) to count choices and to hold them long enough for
-// the other threads to arrive.
+// wait. Every choice of binding asks eglGetCurrentContext once where no context or
+// an EGL one is current, so the test wraps it at link time (-Wl,--wrap) to count
+// choices and to hold them long enough for the other threads to arrive.
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -13,7 +13,7 @@
 // Before the X headers, whose macros (None, Status, Bool) clash with it.
 #include <gtest/gtest.h>
 
-#include <GL/glx.h>
+#include <EGL/egl.h>
 
 #include "eglContext.h"
 #include "glExtension.h"
@@ -22,12 +22,12 @@ namespace {
 std::atomic<int> choices{0};
 } // namespace
 
-extern "C" GLXContext __real_glXGetCurrentContext();
-extern "C" GLXContext __wrap_glXGetCurrentContext()
+extern "C" EGLContext __real_eglGetCurrentContext();
+extern "C" EGLContext __wrap_eglGetCurrentContext()
 {
     ++choices;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    return __real_glXGetCurrentContext();
+    return __real_eglGetCurrentContext();
 }
 
 namespace {
@@ -41,17 +41,17 @@ TEST(registrySingleton, noContextFirstThenConcurrentFirstCallsWithContextsBuildO
     EXPECT_EQ(choices, 3);
     EXPECT_EQ(pglGenBuffers, nullptr);
 
-    constexpr int threadCount = 8;
+    constexpr std::size_t threadCount = 8;
     std::vector<std::unique_ptr<eglContext>> contexts;
-    for (int i = 0; i < threadCount; ++i)
+    for (std::size_t i = 0; i < threadCount; ++i)
         contexts.push_back(std::make_unique<eglContext>());
     std::atomic<bool> go{false};
-    std::atomic<int> ready{0};
+    std::atomic<std::size_t> ready{0};
     std::vector<const glExtension*> instances(threadCount, nullptr);
     std::vector<std::vector<std::string>> lists(threadCount);
     std::vector<char> loaded(threadCount, 0);
     std::vector<std::thread> threads;
-    for (int i = 0; i < threadCount; ++i)
+    for (std::size_t i = 0; i < threadCount; ++i)
         threads.emplace_back([&, i] {
             contexts[i]->makeCurrent();
             ++ready;
@@ -74,7 +74,7 @@ TEST(registrySingleton, noContextFirstThenConcurrentFirstCallsWithContextsBuildO
     // waited for it instead of choosing again.
     EXPECT_EQ(choices - choicesBefore, 1);
     ASSERT_FALSE(lists[0].empty());
-    for (int i = 0; i < threadCount; ++i) {
+    for (std::size_t i = 0; i < threadCount; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(instances[i], &early);
         EXPECT_TRUE(loaded[i]);

@@ -1,51 +1,23 @@
-// The real contexts that the tests of several contexts make, kept in this one small
-// header so that a shared context maker can take its place: EGL surfaceless ones of
-// each kind (eglContext.h), a GLX one on a private Xvfb, and what the driver lists on
-// the current context by itself. Include it first: the X headers' macros (None,
-// Status, Bool) clash with gtest's.
+// The real contexts that the tests of several contexts use, made by the context
+// makers (tools/glcontext) and kept alive side by side: each can be made current
+// again, released, and asked what its driver lists by itself. Include it first: the
+// X headers' macros (None, Status, Bool) clash with gtest's.
 #pragma once
 
 // Before the X headers.
 #include "driverNames.h"
 
+#include <EGL/egl.h>
 #include <GL/glx.h>
-#include <X11/Xlib.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "eglContext.h"
+#include "glContext.h"
 #include "windowSystem.h"
 #include "xvfb.h"
-
-inline const eglContextKind eglEs2{EGL_OPENGL_ES_API, EGL_OPENGL_ES2_BIT, {EGL_CONTEXT_MAJOR_VERSION, 2}};
-inline const eglContextKind eglCore{EGL_OPENGL_API,
-                                    EGL_OPENGL_BIT,
-                                    {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
-                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT}};
-
-// Leaves this thread with no EGL context current.
-inline void releaseEgl()
-{
-    eglMakeCurrent(surfacelessDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-}
-
-// The handle of context, which this makes current.
-inline const void* currentHandle(const eglContext& context)
-{
-    context.makeCurrent();
-    return eglGetCurrentContext();
-}
-
-// The GL names of the current context and the window system's, as driverNames()
-// gives them.
-inline std::vector<std::string> currentDriverNames(const char* windowSystemNames,
-                                                   windowSystem::procAddress (*lookup)(const char*))
-{
-    const auto getStringi = reinterpret_cast<PFNGLGETSTRINGIPROC>(lookup("glGetStringi"));
-    return driverNames(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), getStringi, windowSystemNames);
-}
 
 inline windowSystem::procAddress eglLookup(const char* name)
 {
@@ -57,71 +29,101 @@ inline windowSystem::procAddress glxLookup(const char* name)
     return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name));
 }
 
-inline std::vector<std::string> currentEglNames()
+// Leaves this thread with no EGL context current.
+inline void releaseEgl()
 {
-    return currentDriverNames(eglQueryString(eglGetCurrentDisplay(), EGL_EXTENSIONS), eglLookup);
+    const EGLDisplay display = eglGetCurrentDisplay();
+    if (display != EGL_NO_DISPLAY)
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
-// A compatibility context made by glXCreateNewContext on a window of a private Xvfb;
-// current on the calling thread by makeCurrent().
-class glxContext {
+// One context from the makers, current on the calling thread once made. What it was
+// made current with is noted then, so that it can be made current again.
+class testContext {
 public:
-    glxContext() : server(320, 240), display(XOpenDisplay(server.display().c_str()))
+    explicit testContext(const contextRequest& request)
     {
-        if (!display)
-            throw std::runtime_error("cannot open display " + server.display());
-        screen = DefaultScreen(display);
-        const int configAttributes[] = {GLX_X_RENDERABLE, True,         GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT,
-                                        GLX_RENDER_TYPE,  GLX_RGBA_BIT, None};
-        int count = 0;
-        GLXFBConfig* configs = glXChooseFBConfig(display, screen, configAttributes, &count);
-        if (!configs || count < 1)
-            throw std::runtime_error("glXChooseFBConfig found no config");
-        const GLXFBConfig config = configs[0];
-        XFree(configs);
-        XVisualInfo* visual = glXGetVisualFromFBConfig(display, config);
-        if (!visual)
-            throw std::runtime_error("no visual for the config");
-        const Window root = RootWindow(display, screen);
-        XSetWindowAttributes windowAttributes{};
-        windowAttributes.colormap = colormap = XCreateColormap(display, root, visual->visual, AllocNone);
-        window = XCreateWindow(display, root, 0, 0, 64, 64, 0, visual->depth, InputOutput, visual->visual,
-                               CWColormap, &windowAttributes);
-        XFree(visual);
-        context = glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True);
-        if (!context)
-            throw std::runtime_error("the GLX context was not made");
+        if (request.binding == bindingChoice::glx) {
+            server = std::make_unique<xvfbServer>(320, 240);
+            contextRequest onServer = request;
+            onServer.display = server->display();
+            made = make(onServer);
+            glxDisplay = glXGetCurrentDisplay();
+            glxDraw = glXGetCurrentDrawable();
+            glxRead = glXGetCurrentReadDrawable();
+            glxHandle = glXGetCurrentContext();
+        } else {
+            made = make(request);
+            eglDisplay = eglGetCurrentDisplay();
+            eglHandle = eglGetCurrentContext();
+        }
     }
-    ~glxContext()
-    {
-        if (glXGetCurrentContext() == context)
-            release();
-        glXDestroyContext(display, context);
-        XDestroyWindow(display, window);
-        XFreeColormap(display, colormap);
-        XCloseDisplay(display);
-    }
-    glxContext(const glxContext&) = delete;
-    glxContext& operator=(const glxContext&) = delete;
+    testContext(const testContext&) = delete;
+    testContext& operator=(const testContext&) = delete;
 
     void makeCurrent() const
     {
-        if (!glXMakeCurrent(display, window, context))
-            throw std::runtime_error("glXMakeCurrent failed");
+        const bool current = glxHandle ? glXMakeContextCurrent(glxDisplay, glxDraw, glxRead, glxHandle) != False
+                                       : eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, eglHandle) != EGL_FALSE;
+        if (!current)
+            throw std::runtime_error("the context cannot be made current again");
     }
-    void release() const { glXMakeCurrent(display, None, nullptr); }
-
-    // With this context current: the driver's names and GLX's.
-    std::vector<std::string> driverNames() const
+    void release() const
     {
-        return currentDriverNames(glXQueryExtensionsString(display, screen), glxLookup);
+        if (glxHandle)
+            glXMakeContextCurrent(glxDisplay, None, None, nullptr);
+        else
+            eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     }
+
+    // The binding's handle of the context, as the registry keys it.
+    const void* handle() const { return glxHandle ? static_cast<const void*>(glxHandle) : eglHandle; }
+
+    windowSystem::procAddress lookup(const char* name) const { return glxHandle ? glxLookup(name) : eglLookup(name); }
 
 private:
-    xvfbServer server;
-    Display* display;
-    int screen = 0;
-    Colormap colormap = 0;
-    Window window = 0;
-    GLXContext context = nullptr;
+    static std::unique_ptr<madeContext> make(const contextRequest& request)
+    {
+        contextError error;
+        std::unique_ptr<madeContext> context = makeContext(request, error);
+        if (!context)
+            throw std::runtime_error("no context: " + error.reason);
+        return context;
+    }
+
+    // Declared first, so that it stops after the context and its connection go.
+    std::unique_ptr<xvfbServer> server;
+    std::unique_ptr<madeContext> made;
+    EGLDisplay eglDisplay = EGL_NO_DISPLAY;
+    EGLContext eglHandle = EGL_NO_CONTEXT;
+    Display* glxDisplay = nullptr;
+    GLXDrawable glxDraw = 0;
+    GLXDrawable glxRead = 0;
+    GLXContext glxHandle = nullptr;
 };
+
+// Makes context current and answers its handle.
+inline const void* currentHandle(const testContext& context)
+{
+    context.makeCurrent();
+    return context.handle();
+}
+
+// The driver's names and its window system's on the context current on this thread,
+// GLX's or EGL's.
+inline std::vector<std::string> currentDriverNames()
+{
+    const bool glx = glXGetCurrentContext() != nullptr;
+    const char* windowSystemNames =
+        glx ? glXQueryExtensionsString(glXGetCurrentDisplay(), DefaultScreen(glXGetCurrentDisplay()))
+            : eglQueryString(eglGetCurrentDisplay(), EGL_EXTENSIONS);
+    const auto getStringi = reinterpret_cast<PFNGLGETSTRINGIPROC>((glx ? glxLookup : eglLookup)("glGetStringi"));
+    return driverNames(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), getStringi, windowSystemNames);
+}
+
+// The kinds the tests use; Mesa gives its highest ES for ES 2 (3.2 here) and 4.5 for core.
+inline const contextRequest eglCompatibility = compatibilityRequest(bindingChoice::egl);
+inline const contextRequest eglCore = coreRequest(bindingChoice::egl);
+inline const contextRequest eglEs1 = esRequest(bindingChoice::egl, 1);
+inline const contextRequest eglEs2 = esRequest(bindingChoice::egl, 2);
+inline const contextRequest glxCompatibility = compatibilityRequest(bindingChoice::glx);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -152,37 +151,27 @@ TEST_F(versionRowsTest, everyKindOfRealContextLoadsItsVersionsAndApi)
 {
     struct kind {
         const char* name;
-        eglContextKind egl;
-        bool glx;
+        contextRequest request;
         const char* version;
         std::set<std::string> byVersion;
         std::set<std::string> ofKhrDebug;
     };
     const kind kinds[] = {
-        {"EGL compatibility", eglCompatibility, false, "4.5 (Compatibility Profile)", compatibilityByVersion,
+        {"EGL compatibility", eglCompatibility, "4.5 (Compatibility Profile)", compatibilityByVersion,
          {"glDebugMessageControl", "glWindowPos2i"}},
-        {"EGL core", eglCore, false, "4.5 (Core Profile)",
+        {"EGL core", eglCore, "4.5 (Core Profile)",
          {"glCompressedTexImage2D", "glClipControl", "glDrawElementsBaseVertex"}, {"glDebugMessageControl"}},
-        {"EGL ES 1", {EGL_OPENGL_ES_API, EGL_OPENGL_ES_BIT, {EGL_CONTEXT_MAJOR_VERSION, 1}}, false,
-         "OpenGL ES-CM 1.1", {"glClientActiveTexture", "glCompressedTexImage2D"}, {}},
-        {"EGL ES 2 (3.2 here)", eglEs2, false, "OpenGL ES 3.2",
+        {"EGL ES 1", eglEs1, "OpenGL ES-CM 1.1", {"glClientActiveTexture", "glCompressedTexImage2D"}, {}},
+        {"EGL ES 2 (3.2 here)", eglEs2, "OpenGL ES 3.2",
          {"glCompressedTexImage2D", "glBlendBarrier", "glDrawBuffers", "glTexStorage2D"},
          {"glDebugMessageControlKHR"}},
-        {"GLX compatibility", {}, true, "4.5 (Compatibility Profile)", compatibilityByVersion,
+        {"GLX compatibility", glxCompatibility, "4.5 (Compatibility Profile)", compatibilityByVersion,
          {"glDebugMessageControl", "glWindowPos2i"}},
     };
     for (const kind& k : kinds) {
         SCOPED_TRACE(k.name);
         resetEntryPoints();
-        std::unique_ptr<eglContext> egl;
-        std::unique_ptr<glxContext> glx;
-        if (k.glx) {
-            glx = std::make_unique<glxContext>();
-            glx->makeCurrent();
-        } else {
-            egl = std::make_unique<eglContext>(k.egl);
-            egl->makeCurrent();
-        }
+        const testContext context(k.request);
         const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         ASSERT_EQ(version.rfind(k.version, 0), 0u)
             << "this driver's " << version << " is not what the expectations are for";
@@ -198,10 +187,6 @@ TEST_F(versionRowsTest, everyKindOfRealContextLoadsItsVersionsAndApi)
             if (std::count(listed.begin(), listed.end(), entry.extension))
                 loaded.insert(entry.name);
         expectLoaded(*registry, loaded, [&](const char* name) { return binding->getProcAddress(name); });
-        if (k.glx)
-            glx->release();
-        else
-            releaseEgl();
     }
 }
 

@@ -909,6 +909,39 @@ TEST_F(registryTest, concurrentFirstCallsBuildOnceAndEveryCallerSeesItWhole)
         fake, {"GL_ARB_direct_state_access", "GL_ARB_vertex_buffer_object", "WGL_ARB_pixel_format"});
 }
 
+TEST_F(registryTest, rebuildsFromSeveralThreadsAtOnceLeaveOneWholeBuild)
+{
+    // Each thread's rebuild gathers from its own context (here: its own fake); they
+    // take turns, so the registry ends as one of them built it, pointers and all.
+    constexpr std::size_t threadCount = 4;
+    std::vector<fakeBinding> fakes;
+    for (std::size_t t = 0; t < threadCount; ++t)
+        fakes.push_back(fakeBinding::withAllEntryPoints(t % 2 ? "GL_ARB_sync GL_odd" : "GL_ARB_multitexture GL_even"));
+    thread_local const windowSystem* threadBinding = nullptr;
+    const auto registry = access::unbuilt([] { return threadBinding; });
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < threadCount; ++t)
+        threads.emplace_back([&, t] {
+            threadBinding = &fakes[t];
+            while (!go)
+                std::this_thread::yield();
+            for (int i = 0; i < 50; ++i)
+                registry->rebuild();
+        });
+    go = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    const names listed = registry->getExtensions();
+    if (listed == names{"GL_ARB_sync", "GL_odd"})
+        expectOnlyRowsLoaded(fakes[1], {"GL_ARB_sync"});
+    else if (listed == names{"GL_ARB_multitexture", "GL_even"})
+        expectOnlyRowsLoaded(fakes[0], {"GL_ARB_multitexture"});
+    else
+        ADD_FAILURE() << "a list of no build: " << ::testing::PrintToString(listed);
+    expectEntryPointsArePointers(*registry);
+}
+
 TEST_F(registryTest, queriesWhileRebuildingAnswerFromOneBuildOrTheOther)
 {
     // Not a supported use (the header leaves it to the caller), but every answer a

@@ -216,6 +216,14 @@ TEST(severalContexts, noContextGivesAnEmptyRegistryThatBindsNothing)
     EXPECT_TRUE(none.getExtensions().empty());
     compatibility.makeCurrent();
     EXPECT_EQ(&glExtension::forCurrentContext(), &registry);
+
+    // Nor is it the one registry, built or not.
+    glExtension::getInstance().rebuild();
+    releaseEgl();
+    EXPECT_NE(&glExtension::forCurrentContext(), &glExtension::getInstance());
+    EXPECT_TRUE(glExtension::forCurrentContext().getExtensions().empty());
+    EXPECT_FALSE(glExtension::getInstance().getExtensions().empty());
+    compatibility.makeCurrent();
     glExtension::forgetCurrentContext();
     releaseEgl();
 }

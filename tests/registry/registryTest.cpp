@@ -105,24 +105,33 @@ TEST_F(registryTest, gathersSplitsAndSortsNames)
 
 TEST_F(registryTest, nullGlStringWithNoIndexedNamesGathersNothingAndAsksNothingElse)
 {
-    // An older context (no indexed names), and one that counts names but has no glGetStringi.
-    fakeBinding older =
-        fakeBinding::withAllEntryPoints(std::nullopt, "WGL_ARB_create_context GL_ARB_multitexture");
-    fakeBinding noGetStringi =
-        fakeBinding::withIndexedNames({"GL_ARB_multitexture"}, "WGL_ARB_create_context");
-    noGetStringi.entryPoints.erase("glGetStringi");
-    for (const fakeBinding* fake : {&older, &noGetStringi}) {
-        SCOPED_TRACE(fake == &older ? "older context" : "no glGetStringi");
-        const auto registry = access::make(*fake);
+    // An older context (no indexed names), one that counts no names, and one that
+    // counts names but has no glGetStringi.
+    struct noNamesCase {
+        const char* label;
+        fakeBinding fake;
+        int countCalls; // GL_NUM_EXTENSIONS is asked of GL 3.0 and later only
+        names lookups;
+    };
+    noNamesCase cases[] = {
+        {"older context", fakeBinding::withAllEntryPoints(std::nullopt, "WGL_ARB_create_context GL_ARB_multitexture"),
+         0, {}},
+        {"no names counted", fakeBinding::withIndexedNames({}, "WGL_ARB_create_context GL_ARB_multitexture"), 1, {}},
+        {"no glGetStringi", fakeBinding::withIndexedNames({"GL_ARB_multitexture"}, "WGL_ARB_create_context"), 1,
+         {"glGetStringi"}},
+    };
+    cases[2].fake.entryPoints.erase("glGetStringi");
+    for (const noNamesCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto registry = access::make(c.fake);
 
         EXPECT_TRUE(access::names(registry).empty());
-        EXPECT_EQ(fake->glStringCalls, 1);
-        // GL_NUM_EXTENSIONS is asked of GL 3.0 and later only.
-        EXPECT_EQ(fake->countCalls, fake == &older ? 0 : 1);
-        EXPECT_EQ(fake->bindingStringCalls, 0);
-        EXPECT_EQ(fake->lookups, fake == &older ? names{} : names{"glGetStringi"});
+        EXPECT_EQ(c.fake.glStringCalls, 1);
+        EXPECT_EQ(c.fake.countCalls, c.countCalls);
+        EXPECT_EQ(c.fake.bindingStringCalls, 0);
+        EXPECT_EQ(c.fake.lookups, c.lookups);
         EXPECT_EQ(pwglGetExtensionsStringARB, nullptr);
-        expectOnlyRowsLoaded(*fake, {});
+        expectOnlyRowsLoaded(c.fake, {});
         for (const char* query : {"", "WGL_ARB_create_context", "GL_ARB_multitexture", "gl_arb_multitexture"})
             EXPECT_FALSE(registry->isSupported(query)) << '"' << query << '"';
     }

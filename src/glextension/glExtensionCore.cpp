@@ -448,7 +448,10 @@ const glExtensionCore::snapshot* glExtensionCore::buildFrom(const windowSystem* 
     // then copied into one block, in order.
     std::vector<std::string_view>& names = fresh->names;
     bool gathered = true;
-    if (const char* glNames = binding->glString(GL_EXTENSIONS))
+    // A core or forward-compatible context is asked by index only: it has no GL
+    // string, and a driver that answers one anyway need not answer for this context
+    // (Wine's opengl32 gives every context the names of a compatibility one).
+    if (const char* glNames = fresh->version.core ? nullptr : binding->glString(GL_EXTENSIONS))
         splitNames(glNames, names);
     else
         gathered = gatherIndexedNames(*binding, fresh->version, names);

@@ -32,7 +32,7 @@ enum : std::uint8_t {
     needsGetter = 1 << 2,    // the binding answers only through a found getter, as WGL does
     noGetter = 1 << 3,       // the lookup does not know wglGetExtensionsStringARB
     noContextFirst = 1 << 4, // first asked with no context current, then with one
-    indexed = 1 << 5,        // the context gives its names by index (core profile)
+    indexed = 1 << 5,        // a core profile, which gives its names by index
     withoutGetter = 1 << 6,  // a binding that never looks the getter up, as GLX and EGL
     noGetStringi = 1 << 7,   // the lookup does not know glGetStringi
 };
@@ -148,7 +148,8 @@ bool modelSupports(const names& loweredList, const std::string& query)
 // same steps. False when it stops before the binding's names.
 bool modelGather(names& list, const fuzzBinding& fake, names& lookups, int& bindingCalls)
 {
-    if (fake.glNames) {
+    // A core context is asked by index only, whatever GL string its driver has.
+    if (fake.glNames && !fake.coreProfile) {
         const names gl = split(*fake.glNames);
         list.insert(list.end(), gl.begin(), gl.end());
     } else {
@@ -280,9 +281,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fake.looksUpGetter = !(flags & withoutGetter);
     fake.knowsGetStringi = !(flags & noGetStringi);
     fake.missingSeed = missingSeed;
-    // With no GL string, a 3.2 core context: the first version that lists its names by
-    // index only.
-    if (!fake.glNames) {
+    // A 3.2 core context, the first version that lists its names by index only, when
+    // asked or when there is no GL string.
+    if (!fake.glNames || (flags & indexed)) {
         fake.glVersion = "3.2 (Core Profile) Fuzz";
         fake.coreProfile = true;
     }
@@ -298,9 +299,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     modelLoad(model, fake, lookups, pointers);
     const procAddress getter =
         reachedBinding ? (fake.looksUpGetter ? fake.getterAddress() : nullptr) : poisonAddress;
-    const int countCalls = fake.glNames ? 0 : 1;
+    // Only a core context is asked by index, and then never for the GL string.
+    const int glStringCalls = fake.coreProfile ? 0 : 1;
+    const int countCalls = fake.coreProfile ? 1 : 0;
     const int getStringiCalls =
-        !fake.glNames && fake.knowsGetStringi ? static_cast<int>(fake.indexedNames.size()) : 0;
+        fake.coreProfile && fake.knowsGetStringi ? static_cast<int>(fake.indexedNames.size()) : 0;
 
     // First asked with no context current: nothing is asked of any binding, nothing
     // listed or loaded, until a query comes with a context current.
@@ -325,7 +328,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkPointers(pointers);
     if (reinterpret_cast<procAddress>(pwglGetExtensionsStringARB) != getter)
         fail("pwglGetExtensionsStringARB");
-    if (fake.glStringCalls != 1 || fake.countCalls != countCalls ||
+    if (fake.glStringCalls != glStringCalls || fake.countCalls != countCalls ||
         fake.getStringiCalls.size() != static_cast<std::size_t>(getStringiCalls) ||
         fake.bindingStringCalls != bindingCalls)
         fail("strings asked",
@@ -338,7 +341,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (registry->getExtensions() != model)
         fail("getExtensions", show(registry->getExtensions()) + " want " + show(model));
     checkLookups(fake, lookups);
-    if (fake.glStringCalls != 1 || fake.bindingStringCalls != bindingCalls)
+    if (fake.glStringCalls != glStringCalls || fake.bindingStringCalls != bindingCalls)
         fail("strings asked again after building");
     return 0;
 }

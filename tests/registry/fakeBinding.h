@@ -198,6 +198,8 @@ public:
             return static_cast<int>(indexedNames.size());
         case GL_CONTEXT_PROFILE_MASK:
             return coreProfile ? GL_CONTEXT_CORE_PROFILE_BIT : GL_CONTEXT_COMPATIBILITY_PROFILE_BIT;
+        case GL_CONTEXT_FLAGS:
+            return forwardCompatible ? GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT : 0;
         default:
             return 0;
         }
@@ -246,6 +248,7 @@ public:
     // GL_VERSION: a compatibility context unless a test says otherwise.
     std::optional<std::string> glVersion = "2.1 Fake";
     bool coreProfile = false;
+    bool forwardCompatible = false;
     std::vector<std::optional<std::string>> indexedNames;
     std::optional<std::string> bindingNames;
     std::map<std::string, procAddress> entryPoints;

@@ -113,7 +113,8 @@ TEST_F(registryTest, nullGlStringWithNoIndexedNamesGathersNothingAndAsksNothingE
         const auto registry = access::make(*fake);
 
         EXPECT_TRUE(access::names(registry).empty());
-        EXPECT_EQ(fake->glStringCalls, 1);
+        // The core context is asked by index only.
+        EXPECT_EQ(fake->glStringCalls, fake == &older ? 1 : 0);
         // GL_NUM_EXTENSIONS is asked of GL 3.0 and later only.
         EXPECT_EQ(fake->countCalls, fake == &older ? 0 : 1);
         EXPECT_EQ(fake->bindingStringCalls, 0);
@@ -150,7 +151,7 @@ TEST_F(registryTest, nullGlStringGathersByIndex)
         const fakeBinding fake = fakeBinding::withIndexedNames(c.glNames, c.bindingNames);
         const auto registry = access::make(fake);
         EXPECT_EQ(access::names(registry), c.expected);
-        EXPECT_EQ(fake.glStringCalls, 1);
+        EXPECT_EQ(fake.glStringCalls, 0);
         EXPECT_EQ(fake.countCalls, 1);
         std::vector<GLuint> everyIndex(c.glNames.size());
         for (std::size_t i = 0; i < everyIndex.size(); ++i)
@@ -158,6 +159,28 @@ TEST_F(registryTest, nullGlStringGathersByIndex)
         EXPECT_EQ(fake.getStringiCalls, everyIndex);
         EXPECT_EQ(fake.bindingStringCalls, 1);
         EXPECT_EQ(fake.lookups, (names{"glGetStringi", getterName}));
+    }
+}
+
+TEST_F(registryTest, aCoreContextIsAskedByIndexWhateverItsGLStringSays)
+{
+    // Wine's opengl32 answers every context's GL string with the names of a
+    // compatibility context, core ones too; a forward-compatible 3.0 context has
+    // dropped the string as a core one has.
+    fakeBinding core = fakeBinding::withIndexedNames({"GL_ARB_sync"}, "WGL_ARB_create_context");
+    core.glNames = "GL_ARB_compatibility GL_ARB_multitexture";
+    fakeBinding forwardCompatible = core;
+    forwardCompatible.glVersion = "3.0 Fake";
+    forwardCompatible.coreProfile = false;
+    forwardCompatible.forwardCompatible = true;
+    for (const fakeBinding* fake : {&core, &forwardCompatible}) {
+        SCOPED_TRACE(fake == &core ? "core 4.5" : "forward-compatible 3.0");
+        resetEntryPoints();
+        const auto registry = access::make(*fake);
+        EXPECT_EQ(access::names(registry), (names{"GL_ARB_sync", "WGL_ARB_create_context"}));
+        EXPECT_EQ(fake->glStringCalls, 0);
+        EXPECT_FALSE(registry->isSupported("GL_ARB_compatibility"));
+        expectOnlyRowsLoaded(*fake, {"GL_ARB_sync", "WGL_ARB_create_context"});
     }
 }
 

@@ -6,8 +6,10 @@
 // Every answer is checked against the driver's, asked with that context current.
 #include <glExtension.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "wglTestSupport.h"
@@ -169,6 +171,43 @@ int main()
         if (!makeCurrent(deviceContext, core))
             return 2;
         check(&glExtension::forCurrentContext() == &coreRegistry, "back on the core context, its registry");
+    }
+
+    // Two threads at once, each with one of the contexts current (the core one on the
+    // second window): every answer is the thread's own context's registry.
+    if (onOtherWindow) {
+        wglMakeCurrent(nullptr, nullptr);
+        struct asker {
+            HDC deviceContext;
+            HGLRC context;
+            const glExtension* expected;
+            int wrong = 0;
+        };
+        asker askers[] = {{deviceContext, compatibility, &compatibilityRegistry},
+                          {otherWindow.deviceContext, core, &coreRegistry}};
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (asker& a : askers)
+            threads.emplace_back([&a, &ready] {
+                if (!wglMakeCurrent(a.deviceContext, a.context)) {
+                    a.wrong = -1;
+                    ++ready;
+                    return;
+                }
+                ++ready;
+                while (ready < 2)
+                    std::this_thread::yield();
+                for (int i = 0; i < 2000; ++i)
+                    a.wrong += &glExtension::forCurrentContext() != a.expected;
+                wglMakeCurrent(nullptr, nullptr);
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        check(askers[0].wrong == 0 && askers[1].wrong == 0,
+              "two threads asking at once each get their own context's registry (wrong answers: " +
+                  std::to_string(askers[0].wrong) + ", " + std::to_string(askers[1].wrong) + ")");
+        if (!makeCurrent(deviceContext, core))
+            return 2;
     }
 
     // rebuild() on the core context: the one registry and the p pointers are its now.

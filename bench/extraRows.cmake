@@ -5,4 +5,3 @@ glextension_add_variant(glextensionAllRows all)
 add_executable(extraRowsBench extraRowsBench.cpp)
 target_link_libraries(extraRowsBench PRIVATE glextensionAllRows peerQueries benchmark::benchmark GLUT::GLUT
                                              OpenGL::GLX)
-cubeview_warnings(extraRowsBench)

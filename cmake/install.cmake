@@ -1,42 +1,68 @@
 # Installs the registry so that other programs use it through
-# find_package(glExtension) or pkg-config's glextension module.
+# find_package(glExtension) or pkg-config's glextension module. The files fall into
+# the components that the Debian packages take (cmake/packaging.cmake): runtime
+# (the shared library), development (headers, static or import library, .so link,
+# CMake package, pkg-config module) and glextinfo (tools/glextinfo).
 include(CMakePackageConfigHelpers)
 
-# A DLL goes to bin, beside the programs that load it; its import library to lib.
-install(TARGETS glextension EXPORT glExtensionTargets
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+get_target_property(glExtensionType glextension TYPE)
+if(glExtensionType STREQUAL "SHARED_LIBRARY")
+  set(glExtensionKind shared)
+else()
+  set(glExtensionKind static)
+endif()
 
+# A DLL goes to bin, beside the programs that load it; its import library to lib.
+# The headers go into a folder of their own, which the installed target puts on
+# its users' include path.
+install(TARGETS glextension EXPORT glExtensionTargets
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+        PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/glExtension COMPONENT development)
+
+# The static and the shared library may share a prefix: each has a targets file of
+# its own, and the one config file chooses between them.
 set(glExtensionCMakeDir ${CMAKE_INSTALL_LIBDIR}/cmake/glExtension)
-install(EXPORT glExtensionTargets NAMESPACE glExtension:: DESTINATION ${glExtensionCMakeDir})
+install(EXPORT glExtensionTargets NAMESPACE glExtension:: DESTINATION ${glExtensionCMakeDir}
+        FILE glExtension-${glExtensionKind}-targets.cmake COMPONENT development)
 configure_package_config_file(cmake/glExtensionConfig.cmake.in
                               ${CMAKE_CURRENT_BINARY_DIR}/glExtensionConfig.cmake
                               INSTALL_DESTINATION ${glExtensionCMakeDir})
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/glExtensionConfigVersion.cmake
                                  COMPATIBILITY SameMajorVersion)
+# A package for another system is unsuitable, so that find_package looks on: a
+# cross build for Windows also searches the build machine's prefixes, where a
+# Linux package may be installed.
+file(APPEND ${CMAKE_CURRENT_BINARY_DIR}/glExtensionConfigVersion.cmake "
+if(NOT CMAKE_SYSTEM_NAME STREQUAL \"${CMAKE_SYSTEM_NAME}\")
+  set(PACKAGE_VERSION \"\${PACKAGE_VERSION} (${CMAKE_SYSTEM_NAME})\")
+  set(PACKAGE_VERSION_UNSUITABLE TRUE)
+endif()
+")
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/glExtensionConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/glExtensionConfigVersion.cmake
-        DESTINATION ${glExtensionCMakeDir})
+        DESTINATION ${glExtensionCMakeDir} COMPONENT development)
 
+# The pkg-config module is one file for both kinds on ELF, so that either install
+# may write it: the window-system libraries are private (a shared library brings
+# them itself) and so is the C++ runtime, which a static library leaves to its
+# user's link (--static). A DLL's users define what makes them import from it.
 if(WIN32)
   set(glExtensionPkgRequires "")
+  set(glExtensionPkgRequiresPrivate "")
   set(glExtensionPkgLibs "-lopengl32")
 else()
-  set(glExtensionPkgRequires "opengl glx egl")
+  set(glExtensionPkgRequires "opengl")
+  set(glExtensionPkgRequiresPrivate "glx egl")
   set(glExtensionPkgLibs "")
 endif()
-# A static library leaves the C++ runtime to its user's link (--static); a shared
-# one brings its own, and its users define what makes them import from a DLL.
-get_target_property(glExtensionType glextension TYPE)
-if(glExtensionType STREQUAL "SHARED_LIBRARY")
+if(WIN32 AND glExtensionKind STREQUAL "shared")
   set(glExtensionPkgCflags "-DGLEXTENSION_SHARED")
-  set(glExtensionPkgLibsPrivate "")
 else()
   set(glExtensionPkgCflags "")
-  set(glExtensionPkgLibsPrivate "-lstdc++")
 endif()
+set(glExtensionPkgLibsPrivate "-lstdc++")
 # The module finds its prefix from where it lies, so that an install with
 # `cmake --install --prefix` (or a moved tree) still points at its own files.
 if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
@@ -46,4 +72,13 @@ else()
   string(REGEX REPLACE "/$" "" glExtensionPkgPrefix "\${pcfiledir}/${glExtensionPkgPrefix}")
 endif()
 configure_file(cmake/glextension.pc.in ${CMAKE_CURRENT_BINARY_DIR}/glextension.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/glextension.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/glextension.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+        COMPONENT development)
+
+# The licence, in the library's documentation folder. The Debian packages carry it
+# as their copyright files instead (cmake/packaging.cmake).
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/glextension COMPONENT licence)
+
+if(CUBEVIEW_TOP_LEVEL AND UNIX)
+  include(cmake/packaging.cmake)
+endif()

@@ -88,6 +88,6 @@ void mouseMotionCB(int x, int y);
 // ---------------------------------------------------------------------------
 // Text overlay (overlay.cpp)
 
-void drawString(const char* str, int x, int y, const float color[4], void* font);
-void drawString3D(const char* str, const float pos[3], const float color[4], void* font);
+void drawString(const char* str, int x, int y, const float color[4], void* bitmapFont);
+void drawString3D(const char* str, const float pos[3], const float color[4], void* bitmapFont);
 void showInfo();

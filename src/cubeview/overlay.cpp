@@ -10,7 +10,7 @@ namespace {
 // Bitmap text in the given colour, unlit and untextured; placeRaster sets the
 // raster position, after the colour, which the raster position takes up.
 template <typename rasterPlacement>
-void drawBitmapText(const char* str, const float color[4], void* font, rasterPlacement placeRaster)
+void drawBitmapText(const char* str, const float color[4], void* bitmapFont, rasterPlacement placeRaster)
 {
     glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT);
     glDisable(GL_LIGHTING);
@@ -20,7 +20,7 @@ void drawBitmapText(const char* str, const float color[4], void* font, rasterPla
     placeRaster();
     // Passed as signed: a byte of 128 or above draws nothing.
     while (*str)
-        glutBitmapCharacter(font, static_cast<signed char>(*str++));
+        glutBitmapCharacter(bitmapFont, static_cast<signed char>(*str++));
 
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_LIGHTING);
@@ -29,14 +29,14 @@ void drawBitmapText(const char* str, const float color[4], void* font, rasterPla
 
 } // namespace
 
-void drawString(const char* str, int x, int y, const float color[4], void* font)
+void drawString(const char* str, int x, int y, const float color[4], void* bitmapFont)
 {
-    drawBitmapText(str, color, font, [=] { glRasterPos2i(x, y); });
+    drawBitmapText(str, color, bitmapFont, [=] { glRasterPos2i(x, y); });
 }
 
-void drawString3D(const char* str, const float pos[3], const float color[4], void* font)
+void drawString3D(const char* str, const float pos[3], const float color[4], void* bitmapFont)
 {
-    drawBitmapText(str, color, font, [=] { glRasterPos3fv(pos); });
+    drawBitmapText(str, color, bitmapFont, [=] { glRasterPos3fv(pos); });
 }
 
 void showInfo()

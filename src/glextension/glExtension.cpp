@@ -115,7 +115,7 @@ contextRegistries& perContext()
 
 // --- glExtension -------------------------------------------------------------------
 
-glExtension::glExtension(glExtensionCore* core) : core(core) {}
+glExtension::glExtension(glExtensionCore* inside) : core(inside) {}
 
 glExtension::~glExtension() = default;
 

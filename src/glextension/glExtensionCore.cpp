@@ -401,8 +401,8 @@ struct glExtensionCore::snapshot {
     }
 };
 
-glExtensionCore::glExtensionCore(bindingChooser chooseBinding, bool publishPointers)
-    : face(this), chooseBinding(std::move(chooseBinding)), publishPointers(publishPointers)
+glExtensionCore::glExtensionCore(bindingChooser chooser, bool publishes)
+    : face(this), chooseBinding(std::move(chooser)), publishPointers(publishes)
 {
 }
 

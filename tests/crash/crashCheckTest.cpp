@@ -138,6 +138,6 @@ INSTANTIATE_TEST_SUITE_P(
                     endCase{"killed", SIGKILL},
                     // The server outlives the thread that started it, and still goes with the process.
                     endCase{"segfaultAfterServerThreadEnded", SIGSEGV}),
-    [](const testing::TestParamInfo<endCase>& info) { return std::string(info.param.how); });
+    [](const testing::TestParamInfo<endCase>& paramInfo) { return std::string(paramInfo.param.how); });
 
 } // namespace

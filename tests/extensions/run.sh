@@ -17,7 +17,8 @@ case=$1
 source=$2
 work=$3
 probe=$source/tests/extensions/probe
-jobs=(-j6)
+# CMAKE_BUILD_PARALLEL_LEVEL when it is set, else one job per processor.
+jobs=(-j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}")
 werror=-DCUBEVIEW_WERROR=${WERROR:-OFF}
 # The project's own builds take its option (which also keeps the driver loaded to
 # the end in its programs, so that leaks are told apart); the probe takes the flags.

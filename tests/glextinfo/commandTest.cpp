@@ -75,6 +75,22 @@ TEST(glextinfoErrors, badUsageGivesTheMessageAndUsageOnStandardErrorAndStatus2)
     const glextinfoRun help = runGlextinfo({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: glextinfo ", 0), 0u) << help.out;
+    EXPECT_EQ(runGlextinfo({"-h"}).out, help.out);
+}
+
+// The project's version as CMake has it, not as the generated header says it.
+TEST(glextinfoVersion, printsTheProjectVersionAndMakesNoContext)
+{
+    const std::string line = std::string("glextinfo ") + PROJECT_VERSION + "\n";
+    // A context the driver cannot make: --version must not try.
+    const glextinfoRun run = runGlextinfo({"--glx", "--version"}, {{"DISPLAY", ":65000"}});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, line);
+    EXPECT_EQ(run.err, "");
+    // Bad usage is bad usage still.
+    const glextinfoRun bad = runGlextinfo({"--version", "--bogus"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
 }
 
 struct noContextCase {

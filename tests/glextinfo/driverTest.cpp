@@ -212,6 +212,6 @@ TEST_P(glextinfoOnContext, linesSayTheSameAsTheJson)
 }
 
 INSTANTIATE_TEST_SUITE_P(, glextinfoOnContext, ::testing::ValuesIn(contextCases),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.label); });
 
 } // namespace

@@ -7,6 +7,9 @@
 # Output is searched as a whole (grep -q <<<"$(...)"), never piped into grep -q:
 # its early exit would fail the writer with SIGPIPE, and pipefail the check.
 
+# Build jobs: CMAKE_BUILD_PARALLEL_LEVEL when it is set, else one per processor.
+buildJobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -22,15 +25,40 @@ quiet() {
     }
 }
 
+# The consumer's compiler (gcc or clang, from CONSUMER_COMPILER) and language
+# standard (c++11, c++17 or c99, from CONSUMER_STANDARD); g++ and C++17 unless told.
+consumerCompiler=${CONSUMER_COMPILER:-gcc}
+consumerStandard=${CONSUMER_STANDARD:-c++17}
+case "$consumerCompiler" in
+gcc) consumerCC=gcc consumerCXX=g++ ;;
+clang) consumerCC=clang consumerCXX=clang++ ;;
+*) fail "CONSUMER_COMPILER is $consumerCompiler: gcc or clang" ;;
+esac
+case "$consumerStandard" in
+c++11 | c++17) consumerLanguage=c++ ;;
+c99) consumerLanguage=c ;;
+*) fail "CONSUMER_STANDARD is $consumerStandard: c++11, c++17 or c99" ;;
+esac
+
+# What an installed prefix $1 must look like: every header in include/glExtension/,
+# nothing else of ours loose in include/, and the licence.
+checkInstalledTree() {
+    local loose
+    loose=$(find "$1/include" -mindepth 1 -maxdepth 1 ! -name glExtension -printf '%f\n')
+    [ -z "$loose" ] || fail "installed loose in include/: $(tr '\n' ' ' <<<"$loose")"
+    [ -f "$1/include/glExtension/glExtension.h" ] || fail "include/glExtension/glExtension.h is not installed"
+    [ -z "$(find "$1/include/glExtension" -mindepth 1 ! -name '*.h')" ] || fail "include/glExtension holds more than headers"
+    grep -q '^Copyright (c) .* the cubeview developers$' "$1/share/doc/glextension/LICENSE" 2>/dev/null ||
+        fail "share/doc/glextension/LICENSE is not installed"
+}
+
 # Installs build directory $1 into a staging prefix and moves it to $2: an
 # installed package must not depend on where it was first put.
 installMoved() {
     quiet cmake --install "$1" --prefix "$work/staging"
     rm -rf "$2"
     mv "$work/staging" "$2"
-    for header in glExtension.h glExtensionExport.h glExtensionTable.h glExtensionWGL.h; do
-        [ -f "$2/include/$header" ] || fail "$header is not installed"
-    done
+    checkInstalledTree "$2"
 }
 
 libdirOf() {
@@ -41,21 +69,31 @@ libdirOf() {
 }
 
 # CMake project $2 built against the installed package in prefix $1, which its
-# find_package must take; sets consumerDir.
+# find_package must take, with the consumer's compiler and standard; the words
+# after $2 go to its configure. Sets consumerDir.
 cmakeConsumer() {
+    local prefix=$1 project=$2
+    shift 2
     consumerDir="$work/consumer"
-    quiet cmake -S "$2" -B "$consumerDir" -DCMAKE_PREFIX_PATH="$1" -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON \
-        -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags"
-    grep -q "glExtension from $1/" "$work/step.log" || fail "find_package did not take the installed package"
-    quiet cmake --build "$consumerDir" -j6
+    local language=(-DCMAKE_C_COMPILER="$consumerCC")
+    [ "$consumerLanguage" = c ] ||
+        language=(-DCMAKE_CXX_COMPILER="$consumerCXX" -DCMAKE_CXX_STANDARD="${consumerStandard#c++}")
+    quiet cmake -S "$project" -B "$consumerDir" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON \
+        "${language[@]}" -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
+        -DCMAKE_SHARED_LINKER_FLAGS="$flags" "$@"
+    grep -q "glExtension from $prefix/" "$work/step.log" || fail "find_package did not take the installed package"
+    quiet cmake --build "$consumerDir" -j"$buildJobs"
 }
 
-# Program source $3 alone, compiled into $4 with what pkg-config says for prefix $1
-# (with --static when $2 is static, empty for the shared library); the words after
-# $4 go to the compiler before the source.
+# Program source $3 alone, compiled into $4 with the consumer's compiler and
+# standard and what pkg-config says for prefix $1 (with --static when $2 is
+# static, empty for the shared library); the words after $4 go to the compiler
+# before the source. The program makes its EGL context itself, so it asks for egl
+# too: the registry's own window-system libraries are its private business.
 pkgConfigConsumer() {
-    local prefix=$1 linkage=$2 program=$3 output=$4 libdir pcflags
+    local prefix=$1 linkage=$2 program=$3 output=$4 libdir pcflags compiler=$consumerCXX
     shift 4
+    [ "$consumerLanguage" = c++ ] || compiler=$consumerCC
     libdir=$(libdirOf "$prefix")
     export PKG_CONFIG_PATH="$libdir/pkgconfig"
     pcflags=$(pkg-config --cflags --libs ${linkage:+--$linkage} glextension) || fail "pkg-config knows no glextension"
@@ -65,6 +103,7 @@ pkgConfigConsumer() {
     *) fail "pkg-config points outside the installed prefix" ;;
     esac
     mkdir -p "$(dirname "$output")"
-    # shellcheck disable=SC2086 # the flags are words
-    quiet g++ -std=c++17 -Wall -Wextra -Wpedantic -Werror $flags "$@" "$program" -o "$output" $pcflags
+    # shellcheck disable=SC2046,SC2086 # the flags are words
+    quiet "$compiler" -std="$consumerStandard" -Wall -Wextra -pedantic -Werror $flags "$@" "$program" -o "$output" \
+        $pcflags $(pkg-config --cflags --libs egl)
 }

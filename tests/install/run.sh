@@ -5,13 +5,18 @@
 #   static.cmake, static.pkg-config  install BUILD_DIR (a static build), move the prefix
 #                                    (an installed package must not depend on where it was
 #                                    first put), build the consumer against it, run it
+#   tree                             install BUILD_DIR and list what lands where
 #   shared.build                     build the shared library from SOURCE_DIR and install it
 #                                    into WORK_DIR/prefix, moved likewise
 #   shared.cmake, shared.pkg-config  the consumer against that shared install (SHARED_PREFIX)
-#   shared.symbols                   what that shared library exports
+#   symbols                          what that shared library exports
+#   coexistence                      BUILD_DIR's static install and that shared one in one
+#                                    prefix, in either order, and the consumer choosing
 #   subdirectory, fetchContent       a parent project that takes a copy of the tree in
-# CONSUMER_FLAGS holds the compiler flags the library in BUILD_DIR was built with
-# that its users must share (the sanitizers').
+# CONSUMER_COMPILER (gcc, clang) and CONSUMER_STANDARD (c++11, c++17, c99) choose the
+# consumer's compiler and language; c99 builds the C consumer. CONSUMER_FLAGS holds
+# the compiler flags the library in BUILD_DIR was built with that its users must
+# share (the sanitizers').
 set -euo pipefail
 mode=$1
 src=$(cd "$2" && pwd)
@@ -19,6 +24,7 @@ build=$3
 work=$4
 sharedPrefix=${5:-}
 consumer="$src/tests/install/consumer"
+cConsumer="$src/tests/install/cConsumer"
 flags=${CONSUMER_FLAGS:-}
 # The context is surfaceless: no X server is needed, and none is reached for.
 unset DISPLAY WAYLAND_DISPLAY
@@ -58,6 +64,13 @@ subproject() {
     quiet cmake -G "Unix Makefiles" -S "$consumer" -B "$parent" -DGLEXTENSION_FROM="$from" \
         -DGLEXTENSION_SOURCE="$source" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBEVIEW_WERROR=ON \
         -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_GLUT=ON
+    # The project's warning set is for its own targets: none of it reaches the parent's.
+    grep -q -- -Wshadow "$(find "$parent" -path '*/glextension.dir/flags.make')" ||
+        fail "the library is built without the project's warning set"
+    for target in consumer plugin pluginLoader; do
+        ! grep -q -- -Wshadow "$parent/CMakeFiles/$target.dir/flags.make" ||
+            fail "the project's warning set reaches the parent's $target"
+    done
     # The targets beside CMake's own and those for single source files: the
     # library and the parent's three.
     local targets
@@ -69,7 +82,7 @@ subproject() {
     local tests
     tests=$(ctest --test-dir "$parent" -N | sed -n 's/^ *Test *#[0-9]*: *//p' | sort | tr '\n' ' ')
     [ "$tests" = "consumer plugin " ] || fail "the parent lists tests beyond its own: $tests"
-    quiet cmake --build "$parent" -j6
+    quiet cmake --build "$parent" -j"$buildJobs"
     [ -n "$(find "$parent" -name libglextension.a)" ] || fail "the subproject did not build the static library"
     checkLinkedStatic "$parent/consumer"
     "$parent/consumer"
@@ -80,81 +93,190 @@ subproject() {
     local optIn="$work/optIn"
     quiet cmake -G "Unix Makefiles" -S "$consumer" -B "$optIn" -DGLEXTENSION_FROM="$from" \
         -DGLEXTENSION_SOURCE="$source" -DCUBEVIEW_BUILD_VIEWER=ON -DCUBEVIEW_BUILD_TESTS=ON
+    # The parent chose no build type, and the subproject leaves that alone.
+    grep -qx 'CMAKE_BUILD_TYPE:STRING=' "$optIn/CMakeCache.txt" || fail "the subproject set the parent's build type"
     grep -qx cubeview <<<"$(cmake --build "$optIn" --target help | sed -n 's/^\.\.\. \([^ ]*\).*/\1/p')" ||
         fail "CUBEVIEW_BUILD_VIEWER=ON gives the parent no viewer"
     grep -q 'install\.static\.cmake' <<<"$(ctest --test-dir "$optIn" -N)" ||
         fail "CUBEVIEW_BUILD_TESTS=ON gives the parent none of the tests"
 }
 
+# The consumer of the chosen language against prefix $1, through find_package
+# (cmake) or pkg-config with linkage $3 (static, or empty for shared) when $2 is
+# pkg-config; runs what it built. The words after $3 go to the CMake configure.
+buildAndRunConsumer() {
+    local prefix=$1 how=$2 linkage=$3
+    shift 3
+    consumerDir="$work/consumer"
+    if [ "$consumerLanguage" = c ]; then
+        if [ "$how" = cmake ]; then
+            cmakeConsumer "$prefix" "$cConsumer" "$@"
+        else
+            pkgConfigConsumer "$prefix" "$linkage" "$cConsumer/main.c" "$consumerDir/cConsumer"
+        fi
+        programs=("$consumerDir/cConsumer")
+    elif [ "$how" = cmake ]; then
+        cmakeConsumer "$prefix" "$consumer" "$@"
+        programs=("$consumerDir/consumer" "$consumerDir/libplugin.so")
+    else
+        pkgConfigConsumer "$prefix" "$linkage" "$consumer/main.cpp" "$consumerDir/consumer"
+        programs=("$consumerDir/consumer")
+    fi
+    for program in "${programs[@]}"; do
+        if [ -n "$linkage" ]; then checkLinkedStatic "$program"; else checkLinkedShared "$program" "$prefix"; fi
+    done
+    # The registry's window-system libraries are its own: with pkg-config, a shared
+    # consumer is not linked with GLX (the plugin's loader is not ours to check).
+    if [ "$how" = pkg-config ] && [ -z "$linkage" ]; then
+        ! grep -q '^libGLX' <<<"$(needed "${programs[0]}")" || fail "the shared consumer is linked with libGLX: pkg-config overlinks"
+    fi
+    "${programs[0]}"
+    [ "${#programs[@]}" -eq 1 ] || "$consumerDir/pluginLoader" "$consumerDir/libplugin.so"
+}
+
+# The names a header declares as the API: in glExtension.h the public members of
+# class glExtension (deleted ones aside), in glExtensionC.h the C functions.
+publicMembers() {
+    awk '/^class [A-Z_ ]*glExtension[ ]*\{/ { inClass = 1; access = "private"; next }
+         inClass && /^};/ { inClass = 0 }
+         inClass && /^ *public:/ { access = "public"; next }
+         inClass && /^ *(private|protected):/ { access = "other"; next }
+         inClass && access == "public" && !/= *delete/ && match($0, /[A-Za-z_~][A-Za-z0-9_]*\(/) {
+             print substr($0, RSTART, RLENGTH - 1) }' "$1" | sort -u
+}
+cFunctions() {
+    sed -n 's/^GLEXTENSION_API [^(]*[ *]\(glExtension[A-Za-z0-9_]*\)(.*/\1/p' "$1" | sort -u
+}
+
 rm -rf "$work"
 mkdir -p "$work"
 case "$mode" in
-static.cmake)
+static.cmake | static.pkg-config)
     installMoved "$build" "$work/prefix"
-    cmakeConsumer "$work/prefix" "$consumer"
-    checkLinkedStatic "$consumerDir/consumer"
-    "$consumerDir/consumer"
-    "$consumerDir/pluginLoader" "$consumerDir/libplugin.so"
+    buildAndRunConsumer "$work/prefix" "${mode#static.}" static
     ;;
-static.pkg-config)
+tree)
     installMoved "$build" "$work/prefix"
-    consumerDir="$work/consumer"
-    pkgConfigConsumer "$work/prefix" static "$consumer/main.cpp" "$consumerDir/consumer"
-    checkLinkedStatic "$consumerDir/consumer"
-    "$consumerDir/consumer"
+    (cd "$work/prefix" && find . -mindepth 1 | sort)
+    # Every header the library has, in its folder, and those a user names.
+    for header in ${LIBRARY_HEADERS//:/ } glExtension.h glExtensionC.h glExtensionVersion.h; do
+        [ -f "$work/prefix/include/glExtension/$(basename "$header")" ] || fail "$(basename "$header") is not installed in include/glExtension"
+    done
+    if [ "$GLEXTINFO_INSTALLED" = ON ]; then
+        [ -x "$work/prefix/bin/glextinfo" ] || fail "no bin/glextinfo"
+        [ -f "$work/prefix/share/man/man1/glextinfo.1.gz" ] || fail "no manual page share/man/man1/glextinfo.1.gz"
+        [ -f "$work/prefix/share/bash-completion/completions/glextinfo" ] || fail "no bash completion for glextinfo"
+    fi
+    # The Debian packages' own documents stay out of a plain install.
+    [ -z "$(find "$work/prefix/share/doc" -mindepth 1 -maxdepth 1 ! -name glextension)" ] ||
+        fail "share/doc holds more than glextension/: $(ls "$work/prefix/share/doc")"
+    # The version macros are the project's version.
+    version=$(sed -n 's/^#define GLEXTENSION_VERSION_\(MAJOR\|MINOR\|PATCH\) \([0-9]*\)$/\2/p' \
+        "$work/prefix/include/glExtension/glExtensionVersion.h" | paste -sd.)
+    [ "$version" = "$PROJECT_VERSION" ] || fail "glExtensionVersion.h says $version, the project $PROJECT_VERSION"
     ;;
 shared.build)
-    quiet cmake -S "$src" -B "$work/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBEVIEW_WERROR=ON \
+    # No build type given: the project's own default, Release.
+    quiet cmake -S "$src" -B "$work/build" -DCUBEVIEW_WERROR=ON \
         -DBUILD_SHARED_LIBS=ON -DCUBEVIEW_BUILD_VIEWER=OFF -DGLEXTENSION_BUILD_GLEXTINFO=OFF
-    quiet cmake --build "$work/build" -j6 --target glextension
+    grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$work/build/CMakeCache.txt" || fail "a configure with no build type is not Release"
+    quiet cmake --build "$work/build" -j"$buildJobs" --target glextension
     installMoved "$work/build" "$work/prefix"
     libdir=$(libdirOf "$work/prefix")
     [ ! -e "$libdir/libglextension.a" ] || fail "a shared build installed a static library"
     [ "$(readlink "$libdir/libglextension.so")" = libglextension.so.1 ] || fail "libglextension.so is not a link to libglextension.so.1"
-    [ -f "$libdir/libglextension.so.1.0.0" ] || fail "libglextension.so.1.0.0 is not installed"
+    [ "$(readlink "$libdir/libglextension.so.1")" = "libglextension.so.$PROJECT_VERSION" ] ||
+        fail "libglextension.so.1 is not a link to libglextension.so.$PROJECT_VERSION"
+    [ -f "$libdir/libglextension.so.$PROJECT_VERSION" ] || fail "libglextension.so.$PROJECT_VERSION is not installed"
     grep -q 'SONAME.*\[libglextension\.so\.1\]' <<<"$(readelf -d "$libdir/libglextension.so.1")" || fail "the soname is not libglextension.so.1"
     echo "installed: $(cd "$libdir" && ls libglextension.so*)"
     ;;
-shared.cmake)
-    cmakeConsumer "$sharedPrefix" "$consumer"
-    for program in consumer libplugin.so; do
-        checkLinkedShared "$consumerDir/$program" "$sharedPrefix"
-    done
-    "$consumerDir/consumer"
-    "$consumerDir/pluginLoader" "$consumerDir/libplugin.so"
+shared.cmake | shared.pkg-config)
+    # The prefix is no system directory: a program built by pkg-config's flags is
+    # told at run time where the library is (CMake gives its programs a run path).
+    if [ "$mode" = shared.pkg-config ]; then
+        export LD_LIBRARY_PATH
+        LD_LIBRARY_PATH=$(libdirOf "$sharedPrefix")
+    fi
+    buildAndRunConsumer "$sharedPrefix" "${mode#shared.}" ""
     ;;
-shared.pkg-config)
-    consumerDir="$work/consumer"
-    pkgConfigConsumer "$sharedPrefix" "" "$consumer/main.cpp" "$consumerDir/consumer"
-    # The prefix is no system directory: the loader is told where it is.
-    export LD_LIBRARY_PATH
-    LD_LIBRARY_PATH=$(libdirOf "$sharedPrefix")
-    checkLinkedShared "$consumerDir/consumer" "$sharedPrefix"
-    "$consumerDir/consumer"
-    ;;
-shared.symbols)
+symbols)
     library=$(libdirOf "$sharedPrefix")/libglextension.so.1
+    headers="$sharedPrefix/include/glExtension"
     nm -D --defined-only "$library" | awk '{ print $2, $3 }' >"$work/exports"
-    # Every pointer of the table, as data, and the class's members.
-    pointers=$(sed -n 's/.*ENTRY([A-Z][A-Za-z0-9_]*, *\([A-Za-z0-9_]*\),.*/p\1/p' "$src/src/glextension/glExtensionTable.h")
+    # Every pointer of the table, as data.
+    pointers=$(sed -n 's/.*ENTRY([A-Z][A-Za-z0-9_]*, *\([A-Za-z0-9_]*\),.*/p\1/p' "$headers/glExtensionTable.h" | sort -u)
     [ -n "$pointers" ] || fail "no entry points read from the table"
     missing=$( (echo "$pointers"; echo pwglGetExtensionsStringARB) | while read -r name; do
         grep -Eqx "[BD] $name" "$work/exports" || echo "$name"
     done)
     [ -z "$missing" ] || fail "not exported as data: $(tr "\n" " " <<<"$missing" | cut -c1-200)"
+    # The C functions, as code under their C names.
+    functions=$(cFunctions "$headers/glExtensionC.h")
+    [ -n "$functions" ] || fail "no C functions read from glExtensionC.h"
+    for function in $functions; do
+        grep -qx "T $function" "$work/exports" || fail "the C function $function is not exported"
+    done
+    # The public members, each exported under one signature at least, and no other
+    # member: nothing private (the constructor, the core) is reachable.
+    members=$(publicMembers "$headers/glExtension.h")
+    [ -n "$members" ] || fail "no public members read from glExtension.h"
     nm -DC --defined-only "$library" | cut -d' ' -f3- >"$work/exports.demangled"
-    for member in 'glExtension::getInstance()' 'glExtension::isSupported(std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> > const&) const' \
-        'glExtension::getExtensions[abi:cxx11]() const' 'glExtension::toLower(std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> > const&)'; do
-        grep -qxF "$member" "$work/exports.demangled" || fail "$member is not exported"
+    exportedMembers=$(sed -n 's/^glExtension::\([A-Za-z0-9_~]*\)[([].*/\1/p' "$work/exports.demangled" | sort -u)
+    [ "$exportedMembers" = "$members" ] ||
+        fail "the exported members are not the public ones: $(diff <(echo "$members") <(echo "$exportedMembers") | grep '^[<>]' | tr '\n' ' ')"
+    # Beside those, only the pointers, the C functions and the linker's own markers.
+    unexpected=$(grep -Evx "p[A-Za-z0-9_]+|glExtension::[A-Za-z0-9_]+[[(].*|$(tr '\n' '|' <<<"$functions")__bss_start|_edata|_end" \
+        "$work/exports.demangled" || true)
+    [ -z "$unexpected" ] || fail "exported beyond the API: $(head -c 400 <<<"$unexpected")"
+    grep -q '^p' <<<"$(grep -v -F -x -f <(echo "$pointers"; echo pwglGetExtensionsStringARB) <(sed -n 's/^\(p[A-Za-z0-9_]*\)$/\1/p' "$work/exports.demangled"))" &&
+        fail "a p name exported that is no pointer of the table"
+    echo "libglextension.so.1 exports $(grep -c '^p' "$work/exports.demangled") pointers, the C functions" \
+        "$(tr '\n' ' ' <<<"$functions")and the members $(tr '\n' ' ' <<<"$members")"
+    ;;
+coexistence)
+    # The two installs in one prefix, in either order, give the same files.
+    for order in static-shared shared-static; do
+        rm -rf "${work:?}/$order"
+        for kind in ${order/-/ }; do
+            if [ "$kind" = static ]; then from=$build; else from=$sharedPrefix/../build; fi
+            quiet cmake --install "$from" --prefix "$work/$order"
+        done
+        (cd "$work/$order" && find . -type f -exec md5sum {} + | sort -k2) >"$work/$order.files"
     done
-    # Beside those, only the class's other members and the linker's own markers.
-    unexpected=$(grep -Ev '^(p[A-Za-z0-9_]+|glExtension::.*|glExtension(IsSupported|Count|Name)|__bss_start|_edata|_end)$' "$work/exports.demangled" || true)
-    [ -z "$unexpected" ] || fail "exported beyond the API: $unexpected"
-    # By name, parameter types left aside (the private constructor takes a binding).
-    for internal in windowSystem currentGLXBinding currentEGLBinding splitNames sortByRuns 'anonymous namespace'; do
-        ! sed 's/(.*//' "$work/exports.demangled" | grep "$internal" || fail "the internal $internal is exported"
+    diff "$work/static-shared.files" "$work/shared-static.files" || fail "the two orders of install give different files"
+    prefix="$work/static-shared"
+    for kind in static shared; do
+        [ -f "$prefix/lib/cmake/glExtension/glExtension-$kind-targets.cmake" ] || fail "no $kind targets in the shared prefix"
     done
-    echo "libglextension.so.1 exports $(grep -c '^p' "$work/exports.demangled") pointers and $(grep -c '^glExtension::' "$work/exports.demangled") members"
+    # What the consumer's find_package takes, by what it says.
+    while read -r expected words; do
+        echo "== find_package with ${words:-no choice}: the $expected library"
+        # shellcheck disable=SC2086 # the words are cache entries
+        cmakeConsumer "$prefix" "$consumer" $words
+        if [ "$expected" = static ]; then checkLinkedStatic "$consumerDir/consumer"; else checkLinkedShared "$consumerDir/consumer" "$prefix"; fi
+        "$consumerDir/consumer"
+        rm -rf "$consumerDir"
+    done <<'CASES'
+static
+shared -DBUILD_SHARED_LIBS=ON
+static -DBUILD_SHARED_LIBS=ON -DGLEXTENSION_SHARED_LIBS=OFF
+shared -DGLEXTENSION_SHARED_LIBS=ON
+shared -DGLEXTENSION_COMPONENTS=shared
+static -DBUILD_SHARED_LIBS=ON -DGLEXTENSION_COMPONENTS=static
+CASES
+    # A choice that cannot be met stops the configure with a message.
+    while IFS='|' read -r message choicePrefix components; do
+        ! cmake -S "$consumer" -B "$work/refused" -DCMAKE_PREFIX_PATH="$choicePrefix" \
+            -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON -DGLEXTENSION_COMPONENTS="$components" >"$work/refused.log" 2>&1 ||
+            fail "find_package took the components $components of $choicePrefix"
+        grep -qF "$message" "$work/refused.log" || { cat "$work/refused.log"; fail "no message '$message' for $components"; }
+        rm -rf "$work/refused"
+    done <<CASES
+ask for the static or the shared library, not both|$prefix|static;shared
+has the components static and shared, not dll|$prefix|dll
+no static library in|$sharedPrefix|static
+CASES
     ;;
 subdirectory | fetchContent)
     subproject "$mode"

@@ -25,7 +25,7 @@ struct glExtensionTestAccess {
     class registry {
     public:
         registry() = default;
-        explicit registry(std::unique_ptr<glExtensionCore> core) : core(std::move(core)) {}
+        explicit registry(std::unique_ptr<glExtensionCore> owned) : core(std::move(owned)) {}
         void reset() { core.reset(); }
         glExtension* operator->() const { return &core->registry(); }
         glExtension& operator*() const { return core->registry(); }

@@ -332,6 +332,6 @@ TEST_P(realContextTest, wglGetterStaysNull)
 }
 
 INSTANTIATE_TEST_SUITE_P(everyKind, realContextTest, ::testing::ValuesIn(contextKinds),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& paramInfo) { return paramInfo.param.name; });
 
 } // namespace

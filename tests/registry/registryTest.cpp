@@ -348,9 +348,10 @@ TEST_P(registryRowTest, listedRowLoadsUnderItsOwnNamesInTableOrder)
 INSTANTIATE_TEST_SUITE_P(everyRow, registryRowTest,
                          ::testing::Combine(::testing::ValuesIn(tableExtensions()),
                                             ::testing::Values(channel::glString, channel::bindingString)),
-                         [](const auto& info) {
-                             return std::get<0>(info.param) +
-                                    (std::get<1>(info.param) == channel::glString ? "_viaGl" : "_viaBinding");
+                         [](const auto& paramInfo) {
+                             return std::get<0>(paramInfo.param) +
+                                    (std::get<1>(paramInfo.param) == channel::glString ? "_viaGl"
+                                                                                       : "_viaBinding");
                          });
 
 TEST_F(registryTest, everyRowListedAtOnceLoadsInListOrder)
@@ -507,12 +508,12 @@ TEST_F(registryTest, concurrentFirstCallsBuildOnceAndEveryCallerSeesItWhole)
 {
     // The context appears while the threads are already asking: whoever sees a name
     // must see its row loaded, and every list seen is empty or whole.
-    constexpr int threadCount = 8;
+    constexpr std::size_t threadCount = 8;
     fakeBinding fake = fakeBinding::withAllEntryPoints(
         "GL_ARB_vertex_buffer_object GL_ARB_direct_state_access GL_a GL_b GL_c", "WGL_ARB_pixel_format");
     const names whole = {"GL_ARB_direct_state_access", "GL_ARB_vertex_buffer_object", "GL_a", "GL_b", "GL_c",
                          "WGL_ARB_pixel_format"};
-    std::atomic<int> choices{0};
+    std::atomic<std::size_t> choices{0};
     const auto registry = access::unbuilt([&]() -> const windowSystem* {
         // No context for the first few choices, then the fake's.
         return ++choices > threadCount ? &fake : nullptr;
@@ -521,7 +522,7 @@ TEST_F(registryTest, concurrentFirstCallsBuildOnceAndEveryCallerSeesItWhole)
     std::atomic<bool> go{false};
     std::vector<std::thread> threads;
     std::vector<int> faults(threadCount, 0);
-    for (int t = 0; t < threadCount; ++t)
+    for (std::size_t t = 0; t < threadCount; ++t)
         threads.emplace_back([&, t] {
             while (!go)
                 std::this_thread::yield();
@@ -541,7 +542,7 @@ TEST_F(registryTest, concurrentFirstCallsBuildOnceAndEveryCallerSeesItWhole)
     for (std::thread& thread : threads)
         thread.join();
 
-    for (int t = 0; t < threadCount; ++t)
+    for (std::size_t t = 0; t < threadCount; ++t)
         EXPECT_EQ(faults[t], 0) << "thread " << t;
     EXPECT_EQ(fake.glStringCalls, 1);
     EXPECT_EQ(fake.bindingStringCalls, 1);

@@ -41,17 +41,17 @@ TEST(registrySingleton, noContextFirstThenConcurrentFirstCallsWithContextsBuildO
     EXPECT_EQ(choices, 3);
     EXPECT_EQ(pglGenBuffers, nullptr);
 
-    constexpr int threadCount = 8;
+    constexpr std::size_t threadCount = 8;
     std::vector<std::unique_ptr<eglContext>> contexts;
-    for (int i = 0; i < threadCount; ++i)
+    for (std::size_t i = 0; i < threadCount; ++i)
         contexts.push_back(std::make_unique<eglContext>());
     std::atomic<bool> go{false};
-    std::atomic<int> ready{0};
+    std::atomic<std::size_t> ready{0};
     std::vector<const glExtension*> instances(threadCount, nullptr);
     std::vector<std::vector<std::string>> lists(threadCount);
     std::vector<char> loaded(threadCount, 0);
     std::vector<std::thread> threads;
-    for (int i = 0; i < threadCount; ++i)
+    for (std::size_t i = 0; i < threadCount; ++i)
         threads.emplace_back([&, i] {
             contexts[i]->makeCurrent();
             ++ready;
@@ -74,7 +74,7 @@ TEST(registrySingleton, noContextFirstThenConcurrentFirstCallsWithContextsBuildO
     // waited for it instead of choosing again.
     EXPECT_EQ(choices - choicesBefore, 1);
     ASSERT_FALSE(lists[0].empty());
-    for (int i = 0; i < threadCount; ++i) {
+    for (std::size_t i = 0; i < threadCount; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(instances[i], &early);
         EXPECT_TRUE(loaded[i]);

@@ -135,10 +135,10 @@ vec3 cubeModel::litColour(int vertex) const
 {
     const double nDotL = std::max(0.0, rotate(normal(vertex))[2]);
     const vec3 c = colour(vertex);
-    vec3 lit;
-    for (int i = 0; i < 3; ++i)
-        lit[i] = std::min(1.0, c[i] * (ambient + diffuse * nDotL));
-    return lit;
+    vec3 shaded;
+    for (std::size_t i = 0; i < 3; ++i)
+        shaded[i] = std::min(1.0, c[i] * (ambient + diffuse * nDotL));
+    return shaded;
 }
 
 cubeModel::sample cubeModel::at(double x, double y) const
@@ -152,8 +152,9 @@ cubeModel::sample cubeModel::at(double x, double y) const
     double nearest = 1e30;
     const auto& index = indices();
     for (const int t : facing) {
-        const int ia = static_cast<int>(index[3 * t]), ib = static_cast<int>(index[3 * t + 1]),
-                  ic = static_cast<int>(index[3 * t + 2]);
+        const std::size_t first = 3 * static_cast<std::size_t>(t);
+        const int ia = static_cast<int>(index[first]), ib = static_cast<int>(index[first + 1]),
+                  ic = static_cast<int>(index[first + 2]);
         const vec3 a = position(ia), b = position(ib), c = position(ic);
         const vec3 n = normal(ia);
         const double along = dot(n, direction);
@@ -206,8 +207,8 @@ std::vector<imageSegment> cubeModel::wireframe() const
 {
     std::vector<imageSegment> segments;
     const auto& index = indices();
-    for (int t = 0; t < 12; ++t)
-        for (int e = 0; e < 3; ++e) {
+    for (std::size_t t = 0; t < 12; ++t)
+        for (std::size_t e = 0; e < 3; ++e) {
             const int i0 = static_cast<int>(index[3 * t + e]),
                       i1 = static_cast<int>(index[3 * t + (e + 1) % 3]);
             const auto p0 = project(position(i0)), p1 = project(position(i1));

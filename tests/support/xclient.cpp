@@ -6,13 +6,15 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace {
 
-// An X error about a window that went away (the viewer ended) must fail the test,
-// through the request that failed, not end the process as Xlib's default handler
-// does, which would leave the test's Xvfb behind.
+// An X error about a window that went away (the viewer ended) is reported here
+// instead of ending the process, as Xlib's default handler does, which would leave
+// the test's Xvfb behind. The requests whose answer the test uses (the window's
+// attributes and position, its image) then fail the test by throwing.
 int reportXError(Display*, XErrorEvent* error)
 {
     std::fprintf(stderr, "X error %d (request %d)\n", error->error_code, error->request_code);
@@ -97,20 +99,29 @@ Window xClient::waitForWindow(const std::string& wanted, std::chrono::millisecon
     return 0;
 }
 
-windowGeometry xClient::geometry(Window window)
+XWindowAttributes xClient::attributesOf(Window window)
 {
     XWindowAttributes attributes;
-    XGetWindowAttributes(dpy, window, &attributes);
+    if (!XGetWindowAttributes(dpy, window, &attributes))
+        throw std::runtime_error("XGetWindowAttributes failed: window " + std::to_string(window) +
+                                 " is gone");
+    return attributes;
+}
+
+windowGeometry xClient::geometry(Window window)
+{
+    const XWindowAttributes attributes = attributesOf(window);
     int x = 0, y = 0;
     Window child;
-    XTranslateCoordinates(dpy, window, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
+    if (!XTranslateCoordinates(dpy, window, DefaultRootWindow(dpy), 0, 0, &x, &y, &child))
+        throw std::runtime_error("XTranslateCoordinates failed: window " + std::to_string(window) +
+                                 " is gone");
     return {x, y, attributes.width, attributes.height};
 }
 
 xImage xClient::capture(Window window)
 {
-    XWindowAttributes attributes;
-    XGetWindowAttributes(dpy, window, &attributes);
+    const XWindowAttributes attributes = attributesOf(window);
     XImage* image = XGetImage(dpy, window, 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (!image)

@@ -17,8 +17,8 @@ struct rgb {
 class xImage {
 public:
     xImage() = default;
-    xImage(int width, int height, std::vector<rgb> pixels)
-        : width(width), height(height), pixels(std::move(pixels))
+    xImage(int imageWidth, int imageHeight, std::vector<rgb> imagePixels)
+        : width(imageWidth), height(imageHeight), pixels(std::move(imagePixels))
     {
     }
     rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
@@ -64,5 +64,8 @@ public:
     void sync();
 
 private:
+    // Throws when the window is gone, as the attributes are then undefined.
+    XWindowAttributes attributesOf(Window window);
+
     Display* dpy = nullptr;
 };

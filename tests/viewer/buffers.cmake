@@ -6,7 +6,6 @@ include(GoogleTest)
 foreach(preload hideVboExtension hideEntryPoint)
   add_library(${preload} MODULE preload/${preload}.cpp)
   target_link_libraries(${preload} PRIVATE OpenGL::OpenGL OpenGL::GLX ${CMAKE_DL_LIBS})
-  cubeview_warnings(${preload})
 endforeach()
 
 add_executable(buffersTest buffersTest.cpp)
@@ -15,11 +14,9 @@ target_compile_definitions(buffersTest PRIVATE
   HIDE_VBO_EXTENSION_PATH="$<TARGET_FILE:hideVboExtension>"
   HIDE_ENTRY_POINT_PATH="$<TARGET_FILE:hideEntryPoint>")
 add_dependencies(buffersTest hideVboExtension hideEntryPoint)
-cubeview_warnings(buffersTest)
 gtest_discover_tests(buffersTest PROPERTIES TIMEOUT 120 LABELS viewer)
 
 # createVBO and clearSharedMem called in-process, from the viewer's own code.
 add_executable(buffersHelpersTest buffersHelpersTest.cpp)
 target_link_libraries(buffersHelpersTest PRIVATE cubeviewCode testSupport GTest::gtest_main)
-cubeview_warnings(buffersHelpersTest)
 gtest_discover_tests(buffersHelpersTest PROPERTIES TIMEOUT 60 LABELS viewer)

@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(targets, createVboTest,
                                            bufferCase{"indexDynamic", GL_ELEMENT_ARRAY_BUFFER,
                                                       GL_DYNAMIC_DRAW, 144},
                                            bufferCase{"vertexOneByte", GL_ARRAY_BUFFER, GL_STREAM_DRAW, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // ---------------------------------------------------------------------------
 // createVBO when the size read back is not the size asked for
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The query's variable starts at 0, so silence matches an empty request.
                       mismatchCase{"nothingWrittenForEmptyData", 0, false, 0, false},
                       mismatchCase{"sameSizeFromStandIn", 144, true, 144, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // ---------------------------------------------------------------------------
 // The release

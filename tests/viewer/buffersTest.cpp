@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -324,7 +325,9 @@ TEST_P(bufferTraceTest, uploadsDrawsEveryFrameFromTheBuffersAndReleasesThemOnce)
     };
     const std::vector<std::string> uploaded = glTexts(calls, gens[0], calls.size());
     ASSERT_GE(uploaded.size(), upload.size());
-    EXPECT_EQ(std::vector<std::string>(uploaded.begin(), uploaded.begin() + upload.size()), upload);
+    EXPECT_EQ(std::vector<std::string>(uploaded.begin(),
+                                       uploaded.begin() + static_cast<std::ptrdiff_t>(upload.size())),
+              upload);
 
     // The bytes uploaded are the mesh.
     const auto subData = positionsOf(calls, "glBufferSubData");
@@ -387,9 +390,10 @@ TEST_P(bufferTraceTest, uploadsDrawsEveryFrameFromTheBuffersAndReleasesThemOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(exitPaths, bufferTraceTest,
-                         ::testing::Values(exitPath::escape, exitPath::closeWindow), [](const auto& info) {
-                             return info.param == exitPath::escape ? std::string("escape")
-                                                                   : std::string("closeWindow");
+                         ::testing::Values(exitPath::escape, exitPath::closeWindow),
+                         [](const auto& paramInfo) {
+                             return paramInfo.param == exitPath::escape ? std::string("escape")
+                                                                        : std::string("closeWindow");
                          });
 
 // ---------------------------------------------------------------------------
@@ -483,6 +487,6 @@ TEST_P(missingEntryPointTest, fallsBackToArraysWithTheWarning)
 INSTANTIATE_TEST_SUITE_P(bufferEntryPoints, missingEntryPointTest,
                          ::testing::Values("glGenBuffers", "glBindBuffer", "glBufferData", "glBufferSubData",
                                            "glDeleteBuffers", "glGetBufferParameteriv"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param); });
 
 } // namespace

@@ -95,9 +95,9 @@ TEST_P(resizedWindow, projectionFollowsTheNewAspect)
 
 INSTANTIATE_TEST_SUITE_P(sizes, resizedWindow,
                          testing::Values(windowSize{500, 400}, windowSize{400, 500}, windowSize{900, 300}),
-                         [](const testing::TestParamInfo<windowSize>& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
+                         [](const testing::TestParamInfo<windowSize>& paramInfo) {
+                             return std::to_string(paramInfo.param.width) + "x" +
+                                    std::to_string(paramInfo.param.height);
                          });
 
 TEST(resizedWindow, onePixelHighKeepsDrawingAndRecovers)

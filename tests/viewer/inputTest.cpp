@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         dragCase{"leftRightLeftChained",
                  {{leftButton, 30, 0}, {rightButton, 0, -5}, {leftButton, 0, 20}},
                  cubeView{20, 30, 2.7}}),
-    [](const testing::TestParamInfo<dragCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<dragCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(dragging, rightNinetyShowsTheLeftFaceColoursSquareOn)
 {

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(invocation{"fullPath", false, {}}, invocation{"nameOnPath", true, {}},
                     invocation{"geometryOptionOverridden", false, {"-geometry", "300x200+5+5"}},
                     invocation{"geometryOptionOverriddenOnPath", true, {"-geometry", "300x200+5+5"}}),
-    [](const testing::TestParamInfo<invocation>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<invocation>& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(commandLine, geometryWithoutAValueEndsWithStatusOne)
 {

@@ -35,9 +35,9 @@ std::map<std::string, std::string> withDisplay(std::map<std::string, std::string
 } // namespace
 
 viewerSession::viewerSession(const std::vector<std::string>& arguments,
-                             const std::map<std::string, std::string>& environment, const std::string& argv0,
-                             const std::vector<std::string>& launcher)
-    : argv0(argv0), x(server.display()),
+                             const std::map<std::string, std::string>& environment,
+                             const std::string& program, const std::vector<std::string>& launcher)
+    : argv0(program), x(server.display()),
       viewer(commandLine(launcher, argv0, arguments), withDisplay(environment, server.display()))
 {
     window = x.waitForWindow(argv0, startTimeout);
@@ -63,7 +63,8 @@ xImage viewerSession::waitFor(const std::function<bool(const xImage&)>& accept,
 
 void viewerSession::tapKey(const char* keysymName)
 {
-    x.movePointer(window, 400, 300);
+    const windowGeometry at = x.geometry(window);
+    x.movePointer(window, at.width / 2, at.height / 2);
     x.tapKey(keysymName);
 }
 

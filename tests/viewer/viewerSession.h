@@ -23,12 +23,12 @@ std::string cubeviewPath();
 
 class viewerSession {
 public:
-    // Starts the viewer as argv0 (the built binary by default) with arguments, behind
-    // a launcher such as a tracer when one is given, and waits for its window; window
-    // stays 0 when none appeared.
+    // Starts program (the built binary by default) with arguments, behind a launcher
+    // such as a tracer when one is given, and waits for a window of that title;
+    // window stays 0 when none appeared.
     explicit viewerSession(const std::vector<std::string>& arguments = {},
                            const std::map<std::string, std::string>& environment = {},
-                           const std::string& argv0 = cubeviewPath(),
+                           const std::string& program = cubeviewPath(),
                            const std::vector<std::string>& launcher = {});
 
     // The next capture that accept() takes, or the last one after the timeout.

@@ -8,17 +8,14 @@ target_compile_definitions(viewerSession PRIVATE CUBEVIEW_PATH="$<TARGET_FILE:cu
                                                  SWAP_RECORDER_PATH="$<TARGET_FILE:swapRecorder>")
 add_dependencies(viewerSession cubeview swapRecorder)
 target_link_libraries(viewerSession PUBLIC testSupport)
-cubeview_warnings(viewerSession)
 
 foreach(name shellTest frameTest inputTest overlayTest)
   add_executable(${name} ${name}.cpp)
   target_link_libraries(${name} PRIVATE viewerSession GTest::gtest_main)
-  cubeview_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 180 LABELS viewer)
 endforeach()
 
 # The projection read back in-process, from the viewer's own code.
 add_executable(projectionTest projectionTest.cpp)
 target_link_libraries(projectionTest PRIVATE cubeviewCode testSupport GTest::gtest_main)
-cubeview_warnings(projectionTest)
 gtest_discover_tests(projectionTest PROPERTIES TIMEOUT 60 LABELS viewer)

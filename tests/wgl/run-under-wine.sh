@@ -40,11 +40,13 @@ step() {
 }
 
 toolchain="$src/cmake/mingw-w64.cmake"
+# CMAKE_BUILD_PARALLEL_LEVEL when it is set, else one job per processor.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 prefix="$work/prefix"
 echo "== cross-building the registry ($kind) and the test programs"
 step cmake -S "$src" -B "$work/library" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCUBEVIEW_WERROR=ON -DBUILD_SHARED_LIBS="$shared" -DCMAKE_INSTALL_PREFIX="$prefix"
-step cmake --build "$work/library" -j6
+step cmake --build "$work/library" -j"$jobs"
 rm -rf "$prefix"
 step cmake --install "$work/library"
 # With the DLL, no automatic import: data that the header does not declare
@@ -54,7 +56,37 @@ programLinkFlags=-static
 step cmake -S "$src/tests/wgl/program" -B "$work/program" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DglExtension_DIR="$prefix/lib/cmake/glExtension" -DCUBEVIEW_SOURCE_DIR="$src" \
     -DCMAKE_EXE_LINKER_FLAGS="$programLinkFlags"
-step cmake --build "$work/program" -j6
+step cmake --build "$work/program" -j"$jobs"
+
+# A user's programs, which find the package through CMAKE_PREFIX_PATH with the
+# project's toolchain file. With the DLL, Debian's default compiler (the
+# win32-threads flavour), as the DLL carries its own runtime; the static library's
+# code needs the runtime it was built with, the toolchain's posix flavour.
+consumerCompilers=()
+[ "$kind" = static ] ||
+    consumerCompilers=(-DCMAKE_C_COMPILER=x86_64-w64-mingw32-gcc -DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++)
+step cmake -S "$src/tests/wgl/consumer" -B "$work/consumer" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" "${consumerCompilers[@]}" \
+    -DCMAKE_EXE_LINKER_FLAGS="$programLinkFlags"
+grep -q "glExtension from $prefix/" "$work/step.log" || fail "the consumer's find_package did not take $prefix"
+if [ "$kind" = shared ]; then
+    compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$work/consumer/CMakeCache.txt")
+    [[ $(readlink -f "$(command -v "$compiler")") == *-win32 ]] || fail "the consumer's compiler $compiler is not the win32 flavour"
+fi
+step cmake --build "$work/consumer" -j"$jobs"
+consumers=("$work/consumer/consumer.exe" "$work/consumer/cConsumer.exe")
+if [ "$kind" = shared ]; then
+    # And by pkg-config's flags alone, a C program with the default C compiler (its
+    # window needs gdi32, which CMake links by default).
+    pcflags=$(PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" pkg-config --cflags --libs glextension) ||
+        fail "pkg-config knows no glextension in $prefix"
+    grep -q -- -DGLEXTENSION_SHARED <<<"$pcflags" || fail "the DLL's pkg-config module does not define GLEXTENSION_SHARED"
+    # No -static: it would make the linker pass over the import library.
+    # shellcheck disable=SC2086 # the flags are words
+    step x86_64-w64-mingw32-gcc -std=c99 -Wall -Wextra -pedantic -Werror -Wl,--disable-auto-import "$src/tests/wgl/consumer/cConsumer.c" \
+        -o "$work/consumer/pkgConfigCConsumer.exe" $pcflags -lgdi32
+    consumers+=("$work/consumer/pkgConfigCConsumer.exe")
+fi
 
 # The names a PE file imports from glextension.dll, or exports when it is the DLL.
 importsFromDll() {
@@ -81,8 +113,14 @@ if [ "$kind" = shared ]; then
     unexpected=$(grep -Ev '^(p[A-Za-z0-9_]+|_ZN?K?11glExtension.*|glExtension(IsSupported|Count|Name))$' <<<"$exports" || true)
     [ -z "$unexpected" ] || fail "glextension.dll exports more than the API: $unexpected"
     echo "glextension.dll exports $(wc -l <<<"$exports") names"
+    # The DLL needs no DLLs of the compiler's runtime beside it, only Windows' own.
+    runtimeDlls=$(x86_64-w64-mingw32-objdump -p "$dll" | sed -n 's/^\tDLL Name: //p' |
+        grep -Eiv '^(kernel32|msvcrt|opengl32|user32|gdi32|advapi32)\.dll$' || true)
+    [ -z "$runtimeDlls" ] || fail "glextension.dll needs DLLs beyond Windows' own: $runtimeDlls"
     # Programs find the DLL beside them.
-    cp "$dll" "$work/program/"
+    for dir in "$work/program" "$work/consumer"; do
+        cp "$dll" "$dir/"
+    done
     # The registry test reads the pointers through the DLL's import table.
     imports=$(importsFromDll "$work/program/registryTest.exe")
     grep -qx pglGenBuffers <<<"$imports" || fail "registryTest.exe does not import pglGenBuffers from glextension.dll"
@@ -115,6 +153,10 @@ step timeout 300 wineserver -w
 
 status=0
 for program in "${programs[@]}"; do
+    echo "== $(basename "$program") under Wine"
+    timeout 120 wine "$program" | tr -d '\r' || status=1
+done
+for program in "${consumers[@]}"; do
     echo "== $(basename "$program") under Wine"
     timeout 120 wine "$program" | tr -d '\r' || status=1
 done

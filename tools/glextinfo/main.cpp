@@ -6,6 +6,7 @@
 
 #include "glContext.h"
 #include "glExtension.h"
+#include "glExtensionVersion.h"
 #include "options.h"
 #include "report.h"
 
@@ -46,6 +47,10 @@ int main(int argc, char** argv)
     }
     if (parsed->help)
         return write(usageText());
+    // The registry's version: the command is built and released with it.
+    if (parsed->version)
+        return write("glextinfo " + std::to_string(GLEXTENSION_VERSION_MAJOR) + "." +
+                     std::to_string(GLEXTENSION_VERSION_MINOR) + "." + std::to_string(GLEXTENSION_VERSION_PATCH) + "\n");
 
     const auto context = makeContext(parsed->context, error);
     if (!context) {

@@ -29,9 +29,11 @@ const char* usageText()
 {
 #ifdef _WIN32
     return "usage: glextinfo [--compat | --core | --gles 1|2|3] [--all] [--json] [--has NAME...]\n"
+           "       glextinfo -h | --help | --version\n"
            "  (a WGL context on a hidden window)\n"
 #else
     return "usage: glextinfo [--egl | --glx] [--compat | --core | --gles 1|2|3] [--all] [--json] [--has NAME...]\n"
+           "       glextinfo -h | --help | --version\n"
            "  --egl          an EGL context on Mesa's surfaceless platform (the default)\n"
            "  --glx          a GLX context on $DISPLAY, with no window shown\n"
 #endif
@@ -41,6 +43,8 @@ const char* usageText()
            "  --all          every gathered extension name as well, in the registry's order\n"
            "  --json         one JSON object instead of lines\n"
            "  --has NAME...  print nothing; exit 0 when every NAME is supported (any letter case), else 1\n"
+           "  -h, --help     this text\n"
+           "  --version      glextinfo's version\n"
            "exit status: 0 done, 1 a --has name not supported or output not written,\n"
            "             2 bad usage, 3 no context could be made\n";
 }
@@ -54,6 +58,8 @@ std::optional<options> parseOptions(const std::vector<std::string>& args, std::s
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             parsed.help = true;
+        } else if (arg == "--version") {
+            parsed.version = true;
 #ifndef _WIN32
         } else if (arg == "--egl") {
             if (!choose(binding, bindingChoice::egl, arg, error))

@@ -12,6 +12,7 @@ struct options {
     bool all = false;
     bool json = false;
     bool help = false;
+    bool version = false;
     std::vector<std::string> has; // non-empty: answer by exit status alone
 };
 

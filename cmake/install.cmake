@@ -63,6 +63,9 @@ else()
   set(glExtensionPkgCflags "")
 endif()
 set(glExtensionPkgLibsPrivate "-lstdc++")
+foreach(library IN LISTS CMAKE_DL_LIBS)
+  string(APPEND glExtensionPkgLibsPrivate " -l${library}")
+endforeach()
 # The module finds its prefix from where it lies, so that an install with
 # `cmake --install --prefix` (or a moved tree) still points at its own files.
 if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")

@@ -7,6 +7,10 @@
 #include <tuple>
 #include <utility>
 
+#ifndef _WIN32
+#include <pthread.h>
+#endif
+
 #include "glExtensionCore.h"
 
 // Each pointer once, also where two rows hold its name.
@@ -38,8 +42,21 @@ struct contextKey {
     }
 };
 
+class contextRegistries;
+contextRegistries& perContext();
+
 class contextRegistries {
 public:
+    contextRegistries()
+    {
+#ifndef _WIN32
+        // A forked child checks its contexts again: a first call into the library of
+        // the parent's last-asked binding could drop the child's own context of the
+        // other API (libglvnd's fork handling), so the choice goes through current().
+        pthread_atfork(nullptr, nullptr, [] { perContext().generation.fetch_add(1, std::memory_order_relaxed); });
+#endif
+    }
+
     const glExtension& forCurrent()
     {
         // The last context this thread asked for, while no registry has been dropped
@@ -110,6 +127,7 @@ contextRegistries& perContext()
     static contextRegistries registries;
     return registries;
 }
+
 
 } // namespace
 

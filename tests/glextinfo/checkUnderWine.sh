@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the cross-built glextinfo.exe under Wine: a WGL context on a hidden window,
 # the three WGL rows listed and fully found, --core, --json, --has in either letter
-# case, and a binding this build lacks refused as bad usage.
+# case, no driver to load, and a binding this build lacks refused as bad usage.
 #   checkUnderWine.sh GLEXTINFO_EXE
 # Runs inside tests/wgl/run-under-wine.sh, which has set up Wine and an X server.
 set -uo pipefail
@@ -48,6 +48,17 @@ for query in "WGL_ARB_create_context 0" "wgl_arb_create_context 0" "GL_ARB_SYNC 
     set -- $query
     run --has "$1"
     check "$status:$out" "$2:" "glextinfo.exe --has $1"
+done
+
+# No driver to load: status 3 and glextinfo's one line, last. Before it come the
+# host libGL's own lines, which Wine's host side writes out of glextinfo's reach.
+for way in "" --core "--gles 2"; do
+    # shellcheck disable=SC2086 # each way is zero or more words
+    LIBGL_DRIVERS_PATH=/nonexistent run $way --has GL_ARB_sync
+    check "$status:$out" "3:" "glextinfo.exe $way with no driver: status and output"
+    check "$(grep -c '^glextinfo: ' <<<"$err")" 1 "glextinfo.exe $way with no driver: one line of its own ($err)"
+    last=$(tail -n1 <<<"$err")
+    check "${last%% (error *}" "glextinfo: no OpenGL pixel format" "glextinfo.exe $way with no driver: its line, last"
 done
 
 run --egl

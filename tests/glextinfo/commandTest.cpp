@@ -1,8 +1,12 @@
 // glextinfo's exit statuses and messages: --has in any letter case, bad usage, a
-// context that cannot be made, a driver that lacks entry points, and JSON that
-// stays JSON whatever bytes a driver's names hold.
+// context that cannot be made, output that cannot be written, a driver that writes
+// to standard output, a driver that lacks entry points, and JSON that stays JSON
+// whatever bytes a driver's names hold.
 #include <algorithm>
 #include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -124,6 +128,93 @@ TEST(glextinfoErrors, aContextThatCannotBeMadeGivesOneLineAndStatus3)
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(run.err.back(), '\n');
     }
+}
+
+// Every way of making a context, with no driver to load: each is status 3 with one
+// line naming what failed, never status 1 (a --has name not supported) nor the
+// driver's and Xlib's lines. The driver's messages are held back while the context
+// is made; the first of them ends glextinfo's line.
+TEST(glextinfoErrors, noDriverGivesOneLineAndStatus3ForEveryWayOfMakingAContext)
+{
+    struct way {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const way ways[] = {
+        {{}, "glextinfo: --egl: eglInitialize failed"},
+        {{"--core"}, "glextinfo: --egl: eglInitialize failed"},
+        {{"--gles", "1"}, "glextinfo: --egl: eglInitialize failed"},
+        {{"--gles", "2"}, "glextinfo: --egl: eglInitialize failed"},
+        {{"--gles", "3"}, "glextinfo: --egl: eglInitialize failed"},
+        // GLX falls back to an indirect context, which Xvfb refuses with an X error.
+        {{"--glx"}, "glextinfo: --glx: glXCreateNewContext failed (X error BadValue)"},
+        {{"--glx", "--core"}, "glextinfo: --core: the driver offers no core profile of 3.2 or later"},
+        {{"--glx", "--gles", "2"}, "glextinfo: --gles 2: the driver offers no OpenGL ES 2 context"},
+    };
+    const std::map<std::string, std::string> noDrivers[] = {{{"LIBGL_DRIVERS_PATH", "/nonexistent"}},
+                                                            {{"GALLIUM_DRIVER", "nonexistent"}}};
+    for (const auto& noDriver : noDrivers)
+        for (const way& tested : ways)
+            for (const char* output : {"--has", "--json"}) {
+                std::vector<std::string> args = tested.args;
+                args.push_back(output);
+                if (args.back() == "--has")
+                    args.push_back("GL_ARB_sync");
+                auto environment = noDriver;
+                environment["DISPLAY"] = xDisplay();
+                const glextinfoRun run = runGlextinfo(args, environment);
+                const std::string label = noDriver.begin()->first + ' ' + joined(args);
+                EXPECT_EQ(run.status, 3) << label << ": " << run.err;
+                EXPECT_EQ(run.out, "") << label;
+                EXPECT_EQ(run.err.rfind(tested.message, 0), 0u) << label << ": " << run.err;
+                EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << label << ": " << run.err;
+                EXPECT_EQ(run.err.back(), '\n') << label;
+                // The loader's message, which names the path it searched.
+                if (noDriver.count("LIBGL_DRIVERS_PATH")) {
+                    EXPECT_NE(run.err.find("; the driver said: "), std::string::npos) << label << ": " << run.err;
+                    EXPECT_NE(run.err.find("/nonexistent"), std::string::npos) << label << ": " << run.err;
+                }
+            }
+}
+
+// Mesa writes "Warning: extension ... cannot be disabled" to standard output while
+// the context is made: it lands on standard error, and the output stays glextinfo's.
+TEST(glextinfoOutput, carriesOnlyGlextinfosOwnWritesWhenTheDriverWritesToStandardOutput)
+{
+    const std::map<std::string, std::string> overriding = {
+        {"MESA_EXTENSION_OVERRIDE", "-GL_ARB_vertex_buffer_object"}, {"DISPLAY", xDisplay()}};
+    for (const char* binding : {"--egl", "--glx"}) {
+        SCOPED_TRACE(binding);
+        const glextinfoRun has = runGlextinfo({binding, "--has", "GL_ARB_sync"}, overriding);
+        EXPECT_EQ(has.status, 0) << has.err;
+        EXPECT_EQ(has.out, "");
+        // The driver did write, so the case shows where its words went.
+        EXPECT_NE(has.err.find("cannot be disabled"), std::string::npos) << has.err;
+
+        const glextinfoRun asJson = runGlextinfo({binding, "--json"}, overriding);
+        ASSERT_EQ(asJson.status, 0) << asJson.err;
+        EXPECT_TRUE(json::accept(asJson.out)) << asJson.out;
+        EXPECT_NE(asJson.err.find("cannot be disabled"), std::string::npos) << asJson.err;
+
+        const glextinfoRun lines = runGlextinfo({binding}, overriding);
+        ASSERT_EQ(lines.status, 0) << lines.err;
+        EXPECT_EQ(lines.out.rfind("binding: ", 0), 0u) << lines.out;
+    }
+}
+
+// A write that fails is status 1 with a line, small output (held in stdio's buffer
+// until the flush) as well as large.
+TEST(glextinfoOutput, aFullDeviceGivesStatus1AndALine)
+{
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    const std::vector<std::string> cases[] = {{"--help"}, {"--gles", "1"}, {}, {"--json", "--all"}};
+    for (const auto& args : cases) {
+        const glextinfoRun run = runGlextinfoWritingTo(full, args);
+        EXPECT_EQ(run.status, 1) << joined(args) << ": " << run.err;
+        EXPECT_EQ(run.err, "glextinfo: cannot write the output: No space left on device\n") << joined(args);
+    }
+    close(full);
 }
 
 TEST(glextinfoMissingEntryPoints, areNamedInTheirRows)

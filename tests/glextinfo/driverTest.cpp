@@ -10,13 +10,16 @@
 #include <nlohmann/json.hpp>
 
 #include <EGL/egl.h>
+#include <EGL/eglext.h>
 #include <GL/glx.h>
+#include <GL/glxext.h>
 
+#include "apitraceReader.h"
 #include "driverNames.h"
 #include "fakeBinding.h"
 #include "glContext.h"
 #include "glextinfoRun.h"
-#include "xvfb.h"
+#include "scratchDirectory.h"
 
 namespace {
 
@@ -31,25 +34,21 @@ struct contextCase {
 };
 
 const contextCase contextCases[] = {
-    {"eglCompatibility", {}, {bindingChoice::egl, contextKind::compatibility, 0}, "EGL", "compatibility"},
-    {"eglCore", {"--core"}, {bindingChoice::egl, contextKind::core, 0}, "EGL", "core"},
-    {"eglEs2", {"--gles", "2"}, {bindingChoice::egl, contextKind::es, 2}, "EGL", "es"},
-    {"eglEs3", {"--egl", "--gles", "3"}, {bindingChoice::egl, contextKind::es, 3}, "EGL", "es"},
-    {"glxCompatibility", {"--glx"}, {bindingChoice::glx, contextKind::compatibility, 0}, "GLX", "compatibility"},
-    {"glxCore", {"--glx", "--core"}, {bindingChoice::glx, contextKind::core, 0}, "GLX", "core"},
+    {"eglCompatibility", {}, compatibilityRequest(bindingChoice::egl), "EGL", "compatibility"},
+    {"eglCore", {"--core"}, coreRequest(bindingChoice::egl), "EGL", "core"},
+    // Mesa's ES 1 version string is "OpenGL ES-CM 1.1 ...", with no space after "ES".
+    {"eglEs1", {"--gles", "1"}, esRequest(bindingChoice::egl, 1), "EGL", "es"},
+    {"eglEs2", {"--gles", "2"}, esRequest(bindingChoice::egl, 2), "EGL", "es"},
+    {"eglEs3", {"--egl", "--gles", "3"}, esRequest(bindingChoice::egl, 3), "EGL", "es"},
+    {"glxCompatibility", {"--glx"}, compatibilityRequest(bindingChoice::glx), "GLX", "compatibility"},
+    {"glxCore", {"--glx", "--core"}, coreRequest(bindingChoice::glx), "GLX", "core"},
+    {"glxEs2", {"--glx", "--gles", "2"}, esRequest(bindingChoice::glx, 2), "GLX", "es"},
 };
 
 // gtest names the case by its label rather than dumping its bytes.
 void PrintTo(const contextCase& tested, std::ostream* out)
 {
     *out << tested.label;
-}
-
-// One private X server for every GLX case, started by the first of them.
-const std::string& xDisplay()
-{
-    static const auto server = std::make_unique<xvfbServer>(64, 64);
-    return server->display();
 }
 
 // What the driver says on a context of the case's kind, read without the registry.
@@ -62,11 +61,11 @@ driverView readDriver(const contextCase& tested)
 {
     if (tested.request.binding == bindingChoice::glx)
         setenv("DISPLAY", xDisplay().c_str(), 1);
-    std::string error;
+    contextError error;
     const auto context = makeContext(tested.request, error);
     driverView view;
     if (!context) {
-        ADD_FAILURE() << "the test's own context: " << error;
+        ADD_FAILURE() << "the test's own context: " << error.reason;
         return view;
     }
     const bool egl = tested.request.binding == bindingChoice::egl;
@@ -213,5 +212,156 @@ TEST_P(glextinfoOnContext, linesSayTheSameAsTheJson)
 
 INSTANTIATE_TEST_SUITE_P(, glextinfoOnContext, ::testing::ValuesIn(contextCases),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.label); });
+
+// --- --core: the highest core version the driver offers -------------------------
+
+// Every core version, highest first: the test's own list, not the makers'.
+const std::pair<int, int> everyCoreVersion[] = {{4, 6}, {4, 5}, {4, 4}, {4, 3}, {4, 2},
+                                                {4, 1}, {4, 0}, {3, 3}, {3, 2}};
+
+// The highest core version this test makes itself through EGL, asking from 4.6 down.
+std::pair<int, int> highestEglCore()
+{
+    const EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                       EGL_NONE};
+    if (!eglInitialize(display, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_API) ||
+        !eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1)
+        return {0, 0};
+    for (const auto& [major, minor] : everyCoreVersion) {
+        const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,       major,
+                                     EGL_CONTEXT_MINOR_VERSION,       minor,
+                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                     EGL_NONE};
+        const EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, attributes);
+        if (context != EGL_NO_CONTEXT) {
+            eglDestroyContext(display, context);
+            return {major, minor};
+        }
+    }
+    return {0, 0};
+}
+
+int ignoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// The same through GLX on the display, where a refused version is an X error.
+std::pair<int, int> highestGlxCore(const std::string& name)
+{
+    Display* display = XOpenDisplay(name.c_str());
+    if (!display)
+        return {0, 0};
+    const auto previous = XSetErrorHandler(ignoreXError);
+    const int configAttributes[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT, None};
+    int count = 0;
+    GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), configAttributes, &count);
+    const auto create = reinterpret_cast<PFNGLXCREATECONTEXTATTRIBSARBPROC>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
+    std::pair<int, int> highest{0, 0};
+    for (const auto& [major, minor] : everyCoreVersion) {
+        if (!configs || count < 1 || !create)
+            break;
+        const int attributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB, major, GLX_CONTEXT_MINOR_VERSION_ARB, minor,
+                                  GLX_CONTEXT_PROFILE_MASK_ARB,  GLX_CONTEXT_CORE_PROFILE_BIT_ARB, None};
+        const GLXContext context = create(display, configs[0], nullptr, True, attributes);
+        XSync(display, False);
+        if (context) {
+            glXDestroyContext(display, context);
+            highest = {major, minor};
+            break;
+        }
+    }
+    if (configs)
+        XFree(configs);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return highest;
+}
+
+// The version each core context creation of the trace asked for, in order, and
+// whether it made one.
+struct askedVersion {
+    std::pair<int, int> version;
+    bool made;
+};
+
+// The number after "name, " in an attribute list as apitrace prints it, or -1.
+int attributeValue(const std::string& attributes, const std::string& name)
+{
+    const std::size_t at = attributes.find(name + ", ");
+    return at == std::string::npos ? -1 : std::atoi(attributes.c_str() + at + name.size() + 2);
+}
+
+// creator is the call that makes a context, suffix what its attribute names end in.
+std::vector<askedVersion> askedCoreVersions(const std::string& trace, const std::string& creator,
+                                            const std::string& prefix, const std::string& suffix)
+{
+    std::vector<askedVersion> asked;
+    for (const glCall& call : readTrace(trace)) {
+        const std::string attributes = call.arg("attrib_list");
+        const int major = attributeValue(attributes, prefix + "_CONTEXT_MAJOR_VERSION" + suffix);
+        const int minor = attributeValue(attributes, prefix + "_CONTEXT_MINOR_VERSION" + suffix);
+        if (call.name == creator && major >= 0 && minor >= 0)
+            asked.push_back({{major, minor}, call.result != "NULL"});
+    }
+    return asked;
+}
+
+struct coreCase {
+    const char* label;
+    bool glx;
+    std::string versionOverride; // MESA_GL_VERSION_OVERRIDE, which caps what Mesa makes
+};
+
+// Mesa makes its highest version for any version asked at or below it, so the
+// version reported alone cannot tell where the asking began: apitrace shows every
+// version glextinfo asked for.
+TEST(glextinfoCore, asksFromTheHighestVersionDownAndReportsTheFirstTheDriverMakes)
+{
+    const coreCase cases[] = {
+        {"egl", false, ""}, {"eglCapped41", false, "4.1"}, {"eglCapped33", false, "3.3"},
+        {"glx", true, ""},  {"glxCapped41", true, "4.1"},
+    };
+    for (const coreCase& tested : cases) {
+        SCOPED_TRACE(tested.label);
+        std::pair<int, int> highest;
+        if (!tested.versionOverride.empty())
+            highest = {tested.versionOverride[0] - '0', tested.versionOverride[2] - '0'};
+        else
+            highest = tested.glx ? highestGlxCore(xDisplay()) : highestEglCore();
+        ASSERT_NE(highest.first, 0) << "the test's own core context";
+
+        std::map<std::string, std::string> environment = {{"DISPLAY", xDisplay()}};
+        if (!tested.versionOverride.empty())
+            environment["MESA_GL_VERSION_OVERRIDE"] = tested.versionOverride;
+        const scratchDirectory directory("glextinfo-core");
+        const std::string trace = directory.path + "/core.trace";
+        const glextinfoRun run = runGlextinfo({tested.glx ? "--glx" : "--egl", "--core", "--json"}, environment,
+                                              apitraceLauncher(trace, tested.glx ? "gl" : "egl"));
+        ASSERT_EQ(run.status, 0) << run.err;
+        const json report = json::parse(run.out);
+        EXPECT_EQ(report.at("profile"), "core");
+        const std::string version = report.at("version");
+        EXPECT_EQ(versionNumbers(version), highest) << version;
+
+        std::vector<std::pair<int, int>> expected;
+        for (const auto& coreVersion : everyCoreVersion)
+            if (expected.empty() || expected.back() != highest)
+                expected.push_back(coreVersion);
+        const auto asked = tested.glx ? askedCoreVersions(trace, "glXCreateContextAttribsARB", "GLX", "_ARB")
+                                      : askedCoreVersions(trace, "eglCreateContext", "EGL", "");
+        std::vector<std::pair<int, int>> askedInOrder;
+        for (const askedVersion& each : asked)
+            askedInOrder.push_back(each.version);
+        EXPECT_EQ(askedInOrder, expected);
+        for (std::size_t i = 0; i < asked.size(); ++i)
+            EXPECT_EQ(asked[i].made, i + 1 == asked.size()) << asked[i].version.first << '.' << asked[i].version.second;
+    }
+}
 
 } // namespace

@@ -1,24 +1,41 @@
-// Runs the built glextinfo as a child process and hands back what it did.
+// Runs the built glextinfo as a child process and hands back what it did; the one
+// private X server that its GLX cases share.
 #pragma once
 
+#include <chrono>
+#include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include "process.h"
+#include "xvfb.h"
 
 struct glextinfoRun {
     int status = -1; // -1: still running at the deadline, or killed by a signal
     std::string out, err;
 };
 
-inline glextinfoRun runGlextinfo(const std::vector<std::string>& args,
-                                 const std::map<std::string, std::string>& environment = {})
+inline std::vector<std::string> glextinfoArgv(const std::vector<std::string>& args)
 {
     std::vector<std::string> argv{GLEXTINFO_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+}
+
+inline glextinfoRun runGlextinfo(const std::vector<std::string>& args,
+                                 const std::map<std::string, std::string>& environment = {},
+                                 const std::vector<std::string>& launcher = {})
+{
+    std::vector<std::string> argv = launcher;
+    const std::vector<std::string> command = glextinfoArgv(args);
+    argv.insert(argv.end(), command.begin(), command.end());
     childProcess child(argv, environment);
     glextinfoRun run;
     const auto status = child.wait(std::chrono::seconds(20));
@@ -30,10 +47,46 @@ inline glextinfoRun runGlextinfo(const std::vector<std::string>& args,
     return run;
 }
 
+// Runs glextinfo with its standard output on outFd (which it shares with this
+// process), so that out stays empty.
+inline glextinfoRun runGlextinfoWritingTo(int outFd, const std::vector<std::string>& args)
+{
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> errFile(std::tmpfile(), std::fclose);
+    glextinfoRun run;
+    if (!errFile) {
+        ADD_FAILURE() << "no temporary file";
+        return run;
+    }
+    childSetup setup;
+    setup.out = outFd;
+    setup.err = fileno(errFile.get());
+    const pid_t pid = spawnTiedChild(glextinfoArgv(args), {}, setup);
+    int status = 0;
+    pid_t ended = 0;
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         (ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (ended == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    } else if (ended == pid && WIFEXITED(status)) {
+        run.status = WEXITSTATUS(status);
+    }
+    run.err = readFile("/proc/self/fd/" + std::to_string(fileno(errFile.get())));
+    return run;
+}
+
 inline std::string joined(const std::vector<std::string>& args)
 {
     std::string text = "glextinfo";
     for (const std::string& arg : args)
         text += ' ' + arg;
     return text;
+}
+
+// One private X server for every GLX case of the process, started by the first.
+inline const std::string& xDisplay()
+{
+    static const auto server = std::make_unique<xvfbServer>(64, 64);
+    return server->display();
 }

@@ -1,13 +1,13 @@
 // The registry on every kind of real context Mesa gives here, one test body for
 // all: EGL surfaceless (no X server) with desktop GL of each profile and OpenGL ES,
-// and GLX on a private Xvfb. Each kind is a small fixture that makes its context
-// current and says how its driver and its window system answer by themselves; the
-// body holds the registry built over the current binding against those answers.
+// and GLX on a private Xvfb. Each kind is a request to the context makers (the ones
+// glextinfo uses) and a small fixture that says how its driver and its window
+// system answer by themselves; the body holds the registry built over the current
+// binding against those answers.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <ostream>
@@ -18,12 +18,13 @@
 // Before the X headers, whose macros (None, Status, Bool) clash with it.
 #include <gtest/gtest.h>
 
+#include <EGL/egl.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
 #include "driverNames.h"
-#include "eglContext.h"
 #include "fakeBinding.h"
+#include "glContext.h"
 #include "glExtension.h"
 #include "windowSystem.h"
 #include "xvfb.h"
@@ -33,168 +34,70 @@ namespace {
 using names = std::vector<std::string>;
 using procAddress = windowSystem::procAddress;
 
-// A current context of one kind, and what its driver and window system say on
-// their own, without the registry.
+// A current context of one kind, made by the context makers, and what its driver
+// and window system say on their own, without the registry. GLX contexts are made
+// on a private Xvfb of their own.
 class realContext {
 public:
-    virtual ~realContext() = default;
-    // The binding's own lookup.
-    virtual procAddress lookup(const char* name) const = 0;
-    // The window system's space-separated extension names.
-    virtual const char* windowSystemNames() const = 0;
-};
-
-class eglRealContext final : public realContext {
-public:
-    explicit eglRealContext(const eglContextKind& kind) : context(kind) { context.makeCurrent(); }
-    procAddress lookup(const char* name) const override { return eglGetProcAddress(name); }
-    const char* windowSystemNames() const override { return eglQueryString(context.display, EGL_EXTENSIONS); }
-
-private:
-    eglContext context;
-};
-
-// GLX on a private Xvfb: a window and a context on it, made by glXCreateContext
-// (legacy) or by glXCreateContextAttribsARB with the given attributes.
-class glxRealContext final : public realContext {
-public:
-    explicit glxRealContext(std::vector<int> attributes, bool legacy)
-        : server(320, 240), display(XOpenDisplay(server.display().c_str()))
+    explicit realContext(contextRequest request) : binding(request.binding)
     {
-        if (!display)
-            throw std::runtime_error("cannot open display " + server.display());
-        screen = DefaultScreen(display);
-        const int configAttributes[] = {GLX_X_RENDERABLE,
-                                        True,
-                                        GLX_DRAWABLE_TYPE,
-                                        GLX_WINDOW_BIT,
-                                        GLX_RENDER_TYPE,
-                                        GLX_RGBA_BIT,
-                                        GLX_DOUBLEBUFFER,
-                                        True,
-                                        GLX_DEPTH_SIZE,
-                                        16,
-                                        None};
-        int count = 0;
-        GLXFBConfig* configs = glXChooseFBConfig(display, screen, configAttributes, &count);
-        if (!configs || count < 1)
-            throw std::runtime_error("glXChooseFBConfig found no config");
-        const GLXFBConfig config = configs[0];
-        XFree(configs);
-        XVisualInfo* visual = glXGetVisualFromFBConfig(display, config);
-        if (!visual)
-            throw std::runtime_error("no visual for the config");
-        const Window root = RootWindow(display, screen);
-        XSetWindowAttributes windowAttributes{};
-        windowAttributes.colormap = colormap = XCreateColormap(display, root, visual->visual, AllocNone);
-        window = XCreateWindow(display, root, 0, 0, 64, 64, 0, visual->depth, InputOutput, visual->visual,
-                               CWColormap, &windowAttributes);
-        XMapWindow(display, window);
-        if (legacy) {
-            context = glXCreateContext(display, visual, nullptr, True);
-        } else {
-            const auto createContextAttribs = reinterpret_cast<PFNGLXCREATECONTEXTATTRIBSARBPROC>(
-                glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
-            attributes.push_back(None);
-            context = createContextAttribs(display, config, nullptr, True, attributes.data());
+        if (binding == bindingChoice::glx) {
+            server = std::make_unique<xvfbServer>(320, 240);
+            request.display = server->display();
         }
-        XFree(visual);
-        if (!context)
-            throw std::runtime_error("the GLX context was not made");
-        if (!glXMakeCurrent(display, window, context))
-            throw std::runtime_error("glXMakeCurrent failed");
+        contextError error;
+        made = makeContext(request, error);
+        if (!made)
+            throw std::runtime_error(error.reason);
     }
 
-    ~glxRealContext() override
+    // The binding's own lookup.
+    procAddress lookup(const char* name) const
     {
-        glXMakeCurrent(display, None, nullptr);
-        if (context)
-            glXDestroyContext(display, context);
-        if (window)
-            XDestroyWindow(display, window);
-        if (colormap)
-            XFreeColormap(display, colormap);
-        XCloseDisplay(display);
-    }
-
-    procAddress lookup(const char* name) const override
-    {
+        if (binding == bindingChoice::egl)
+            return eglGetProcAddress(name);
         return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name));
     }
-    const char* windowSystemNames() const override { return glXQueryExtensionsString(display, screen); }
+
+    // The window system's space-separated extension names.
+    const char* windowSystemNames() const
+    {
+        if (binding == bindingChoice::egl)
+            return eglQueryString(eglGetCurrentDisplay(), EGL_EXTENSIONS);
+        Display* display = glXGetCurrentDisplay();
+        return glXQueryExtensionsString(display, DefaultScreen(display));
+    }
 
 private:
-    xvfbServer server;
-    Display* display;
-    int screen = 0;
-    Colormap colormap = 0;
-    Window window = 0;
-    GLXContext context = nullptr;
+    bindingChoice binding;
+    std::unique_ptr<xvfbServer> server; // outlives the context made on it
+    std::unique_ptr<madeContext> made;
 };
 
-struct contextKind {
+struct realContextKind {
     std::string name;
     // How the driver gives its names: by index (core and forward-compatible
     // profiles, where the string is null) or in the one string.
     bool indexed;
-    std::function<std::unique_ptr<realContext>()> make;
+    contextRequest request;
 };
 
 // Names the kind in test output.
-void PrintTo(const contextKind& kind, std::ostream* out)
+void PrintTo(const realContextKind& kind, std::ostream* out)
 {
     *out << kind.name;
 }
 
-std::unique_ptr<realContext> egl(eglContextKind kind)
-{
-    return std::make_unique<eglRealContext>(kind);
-}
-
-std::unique_ptr<realContext> glx(std::vector<int> attributes, bool legacy = false)
-{
-    return std::make_unique<glxRealContext>(std::move(attributes), legacy);
-}
-
-const contextKind contextKinds[] = {
-    {"eglCompatibility", false, [] { return egl({}); }},
-    {"eglCore45", true,
-     [] {
-         return egl({EGL_OPENGL_API,
-                     EGL_OPENGL_BIT,
-                     {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
-                      EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT}});
-     }},
-    {"eglForwardCompatible32", true,
-     [] {
-         return egl({EGL_OPENGL_API,
-                     EGL_OPENGL_BIT,
-                     {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 2,
-                      EGL_CONTEXT_OPENGL_FORWARD_COMPATIBLE, EGL_TRUE}});
-     }},
-    {"eglEs1", false,
-     [] {
-         return egl({EGL_OPENGL_ES_API, EGL_OPENGL_ES_BIT, {EGL_CONTEXT_MAJOR_VERSION, 1}});
-     }},
-    {"eglEs2", false,
-     [] {
-         return egl({EGL_OPENGL_ES_API, EGL_OPENGL_ES2_BIT, {EGL_CONTEXT_MAJOR_VERSION, 2}});
-     }},
-    {"eglEs3", false,
-     [] {
-         return egl({EGL_OPENGL_ES_API, EGL_OPENGL_ES3_BIT, {EGL_CONTEXT_MAJOR_VERSION, 3}});
-     }},
-    {"glxLegacy", false, [] { return glx({}, true); }},
-    {"glxCore45", true,
-     [] {
-         return glx({GLX_CONTEXT_MAJOR_VERSION_ARB, 4, GLX_CONTEXT_MINOR_VERSION_ARB, 5,
-                     GLX_CONTEXT_PROFILE_MASK_ARB, GLX_CONTEXT_CORE_PROFILE_BIT_ARB});
-     }},
-    {"glxForwardCompatible32", true,
-     [] {
-         return glx({GLX_CONTEXT_MAJOR_VERSION_ARB, 3, GLX_CONTEXT_MINOR_VERSION_ARB, 2,
-                     GLX_CONTEXT_FLAGS_ARB, GLX_CONTEXT_FORWARD_COMPATIBLE_BIT_ARB});
-     }},
+const realContextKind contextKinds[] = {
+    {"eglCompatibility", false, compatibilityRequest(bindingChoice::egl)},
+    {"eglCore45", true, coreRequest(bindingChoice::egl, {4, 5})},
+    {"eglForwardCompatible32", true, coreRequest(bindingChoice::egl, {3, 2}, true)},
+    {"eglEs1", false, esRequest(bindingChoice::egl, 1)},
+    {"eglEs2", false, esRequest(bindingChoice::egl, 2)},
+    {"eglEs3", false, esRequest(bindingChoice::egl, 3)},
+    {"glxCompatibility", false, compatibilityRequest(bindingChoice::glx)},
+    {"glxCore45", true, coreRequest(bindingChoice::glx, {4, 5})},
+    {"glxForwardCompatible32", true, coreRequest(bindingChoice::glx, {3, 2}, true)},
 };
 
 // The buffer-object pointers work: a buffer filled through them reads back.
@@ -219,13 +122,13 @@ void expectBufferRoundTrip()
     pglDeleteBuffers(1, &buffer);
 }
 
-class realContextTest : public ::testing::TestWithParam<contextKind> {
+class realContextTest : public ::testing::TestWithParam<realContextKind> {
 protected:
     void SetUp() override
     {
         resetEntryPoints();
         try {
-            context = GetParam().make();
+            context = std::make_unique<realContext>(GetParam().request);
         } catch (const std::exception& e) {
             FAIL() << "no " << GetParam().name << " context: " << e.what();
         }

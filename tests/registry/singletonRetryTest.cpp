@@ -1,6 +1,6 @@
 // A build of the registry that ends in an exception reaches the caller of
 // getInstance(), and the next call builds again. The exception is raised where the
-// build chooses its binding: glXGetCurrentContext, wrapped at link time
+// build chooses its binding: eglGetCurrentContext, wrapped at link time
 // (-Wl,--wrap), throws std::bad_alloc the first time it is asked. An EGL context
 // is current throughout, so the second build finds it and the third call asks
 // nothing.
@@ -9,7 +9,7 @@
 // Before the X headers, whose macros (None, Status, Bool) clash with it.
 #include <gtest/gtest.h>
 
-#include <GL/glx.h>
+#include <EGL/egl.h>
 
 #include "eglContext.h"
 #include "glExtension.h"
@@ -18,12 +18,12 @@ namespace {
 int choices = 0;
 } // namespace
 
-extern "C" GLXContext __real_glXGetCurrentContext();
-extern "C" GLXContext __wrap_glXGetCurrentContext()
+extern "C" EGLContext __real_eglGetCurrentContext();
+extern "C" EGLContext __wrap_eglGetCurrentContext()
 {
     if (++choices == 1)
         throw std::bad_alloc();
-    return __real_glXGetCurrentContext();
+    return __real_eglGetCurrentContext();
 }
 
 namespace {

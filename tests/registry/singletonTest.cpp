@@ -1,9 +1,9 @@
 // The process-wide registry asked first with no context current, then from several
 // threads at once, each with an EGL context of its own current: it binds to nothing
 // at first, and the first call with a context builds it, once, while the others
-// wait. Every choice of binding asks glXGetCurrentContext first, so the test wraps
-// it at link time (-Wl,--wrap) to count choices and to hold them long enough for
-// the other threads to arrive.
+// wait. Every choice of binding asks eglGetCurrentContext once where no context or
+// an EGL one is current, so the test wraps it at link time (-Wl,--wrap) to count
+// choices and to hold them long enough for the other threads to arrive.
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -13,7 +13,7 @@
 // Before the X headers, whose macros (None, Status, Bool) clash with it.
 #include <gtest/gtest.h>
 
-#include <GL/glx.h>
+#include <EGL/egl.h>
 
 #include "eglContext.h"
 #include "glExtension.h"
@@ -22,12 +22,12 @@ namespace {
 std::atomic<int> choices{0};
 } // namespace
 
-extern "C" GLXContext __real_glXGetCurrentContext();
-extern "C" GLXContext __wrap_glXGetCurrentContext()
+extern "C" EGLContext __real_eglGetCurrentContext();
+extern "C" EGLContext __wrap_eglGetCurrentContext()
 {
     ++choices;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    return __real_glXGetCurrentContext();
+    return __real_eglGetCurrentContext();
 }
 
 namespace {

@@ -109,9 +109,9 @@ std::optional<glCall> parseCall(const std::string& line)
     return call;
 }
 
-std::vector<std::string> apitraceLauncher(const std::string& trace)
+std::vector<std::string> apitraceLauncher(const std::string& trace, const std::string& api)
 {
-    return {APITRACE_PATH, "trace", "-o", trace};
+    return {APITRACE_PATH, "trace", "--api", api, "-o", trace};
 }
 
 std::vector<glCall> readTrace(const std::string& trace)

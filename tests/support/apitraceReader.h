@@ -26,8 +26,9 @@ struct glCall {
 // if any; nullopt for a line that is not a call.
 std::optional<glCall> parseCall(const std::string& line);
 
-// The command line to put in front of a program so that it runs traced into trace.
-std::vector<std::string> apitraceLauncher(const std::string& trace);
+// The command line to put in front of a program so that it runs traced into trace;
+// api is apitrace's name for what to trace: gl (with GLX), egl.
+std::vector<std::string> apitraceLauncher(const std::string& trace, const std::string& api = "gl");
 
 // Every call of the trace, the ones apitrace counts as verbose included.
 std::vector<glCall> readTrace(const std::string& trace);

@@ -1,4 +1,4 @@
-// A WGL context on a window that is never shown. --core and --gles go through
+// A WGL context on a window that is never shown. Core and ES contexts go through
 // wglCreateContextAttribsARB, which only a current legacy context can look up.
 #include <windows.h>
 
@@ -14,17 +14,20 @@ namespace {
 // From WGL_ARB_create_context(_profile) and WGL_EXT_create_context_es_profile.
 constexpr int contextMajorVersion = 0x2091;
 constexpr int contextMinorVersion = 0x2092;
+constexpr int contextFlags = 0x2094;
+constexpr int contextForwardCompatibleBit = 0x0002;
 constexpr int contextProfileMask = 0x9126;
 constexpr int contextCoreProfileBit = 0x0001;
 constexpr int contextEsProfileBit = 0x0004;
 
-constexpr const char* windowClassName = "glextinfo";
+constexpr const char* windowClassName = "glContextWindow";
 
 class wglContext final : public madeContext {
 public:
     ~wglContext() override
     {
-        wglMakeCurrent(nullptr, nullptr);
+        if (context && wglGetCurrentContext() == context)
+            wglMakeCurrent(nullptr, nullptr);
         if (context)
             wglDeleteContext(context);
         if (deviceContext)
@@ -61,7 +64,7 @@ bool replaceContext(wglContext& made, PFNWGLCREATECONTEXTATTRIBSARBPROC create, 
 
 } // namespace
 
-std::unique_ptr<madeContext> makeWGLContext(const contextRequest& request, std::string& error)
+std::unique_ptr<madeContext> makeWGLContext(const contextRequest& request, contextError& error)
 {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSA windowClass{};
@@ -69,16 +72,17 @@ std::unique_ptr<madeContext> makeWGLContext(const contextRequest& request, std::
     windowClass.lpfnWndProc = DefWindowProcA;
     windowClass.hInstance = instance;
     windowClass.lpszClassName = windowClassName;
-    if (!RegisterClassA(&windowClass)) {
-        error = windowsFailure("RegisterClass failed");
+    // A second context of the process finds the class there already.
+    if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        error = {contextError::binding, windowsFailure("RegisterClass failed")};
         return nullptr;
     }
     auto made = std::make_unique<wglContext>();
     // Not WS_VISIBLE and never shown: a window only to own a device context.
-    made->window = CreateWindowA(windowClassName, "glextinfo", WS_OVERLAPPEDWINDOW, 0, 0, 16, 16, nullptr,
+    made->window = CreateWindowA(windowClassName, "glContext", WS_OVERLAPPEDWINDOW, 0, 0, 16, 16, nullptr,
                                  nullptr, instance, nullptr);
     if (!made->window) {
-        error = windowsFailure("CreateWindow failed");
+        error = {contextError::binding, windowsFailure("CreateWindow failed")};
         return nullptr;
     }
     made->deviceContext = GetDC(made->window);
@@ -91,39 +95,39 @@ std::unique_ptr<madeContext> makeWGLContext(const contextRequest& request, std::
     format.iLayerType = PFD_MAIN_PLANE;
     const int chosen = ChoosePixelFormat(made->deviceContext, &format);
     if (!chosen || !SetPixelFormat(made->deviceContext, chosen, &format)) {
-        error = windowsFailure("no OpenGL pixel format");
+        error = {contextError::binding, windowsFailure("no OpenGL pixel format")};
         return nullptr;
     }
     made->context = wglCreateContext(made->deviceContext);
     if (!made->context || !wglMakeCurrent(made->deviceContext, made->context)) {
-        error = windowsFailure("wglCreateContext failed");
+        error = {contextError::binding, windowsFailure("wglCreateContext failed")};
         return nullptr;
     }
     if (request.kind == contextKind::compatibility)
         return made;
 
-    const std::string what =
-        request.kind == contextKind::core ? "--core" : "--gles " + std::to_string(request.esVersion);
     const auto create = reinterpret_cast<PFNWGLCREATECONTEXTATTRIBSARBPROC>(
         reinterpret_cast<void (*)()>(wglGetProcAddress("wglCreateContextAttribsARB")));
     if (!create) {
-        error = what + ": wglCreateContextAttribsARB is missing";
+        error = {contextError::kind, "wglCreateContextAttribsARB is missing"};
         return nullptr;
     }
     if (request.kind == contextKind::core) {
-        for (const glVersion version : coreVersions) {
-            const int attributes[] = {contextMajorVersion,   version.major, contextMinorVersion, version.minor,
-                                      contextProfileMask, contextCoreProfileBit, 0};
+        for (const glVersion version : coreVersionsToAsk(request)) {
+            const int flags = request.forwardCompatible ? contextForwardCompatibleBit : 0;
+            const int attributes[] = {contextMajorVersion, version.major,         contextMinorVersion, version.minor,
+                                      contextProfileMask,  contextCoreProfileBit, contextFlags,        flags,
+                                      0};
             if (replaceContext(*made, create, attributes))
                 return made;
         }
-        error = "--core: the driver offers no core profile of 3.2 or later";
+        error = {contextError::kind, noCoreProfile(request)};
         return nullptr;
     }
     const int attributes[] = {contextMajorVersion, request.esVersion, contextMinorVersion, 0,
                               contextProfileMask,  contextEsProfileBit, 0};
     if (replaceContext(*made, create, attributes))
         return made;
-    error = what + ": the driver offers no OpenGL ES " + std::to_string(request.esVersion) + " context";
+    error = {contextError::kind, "the driver offers no OpenGL ES " + std::to_string(request.esVersion) + " context"};
     return nullptr;
 }

@@ -1,7 +1,18 @@
-# Building the registry with every extra row the Khronos XML and the system's
-# headers allow, beside glewInit. The registry with those rows is a library of
-# its own here, so that the other benchmarks keep the build's table.
+# The registry with every extra row GLEXTENSION_EXTENSIONS=all gives, and the same
+# program over the built-in rows alone for the own work each extra row adds. Each
+# registry is a library of its own here, so that the other benchmarks keep the
+# build's table.
 glextension_add_variant(glextensionAllRows all)
-add_executable(extraRowsBench extraRowsBench.cpp)
-target_link_libraries(extraRowsBench PRIVATE glextensionAllRows peerQueries benchmark::benchmark GLUT::GLUT
-                                             OpenGL::GLX)
+glextension_add_variant(glextensionBuiltinRows "")
+foreach(program IN ITEMS extraRowsBench builtinRowsBench)
+  add_executable(${program} extraRowsBench.cpp)
+  target_link_libraries(${program} PRIVATE glContext peerQueries benchmark::benchmark)
+endforeach()
+target_link_libraries(extraRowsBench PRIVATE glextensionAllRows)
+target_link_libraries(builtinRowsBench PRIVATE glextensionBuiltinRows)
+
+# The first build with every row, cold, for coldBuildBench; and GLEW's first glewInit.
+add_executable(firstBuildAllRows firstBuild.cpp)
+target_link_libraries(firstBuildAllRows PRIVATE glextensionAllRows glContext)
+add_executable(firstGlewInit firstGlewInit.cpp)
+target_link_libraries(firstGlewInit PRIVATE glContext peerQueries)

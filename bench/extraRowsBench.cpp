@@ -1,101 +1,223 @@
-// Building the registry with every extra row that GLEXTENSION_EXTENSIONS=all gives,
-// beside glewInit, which likewise knows every extension, on one GLX context.
-#include <GL/freeglut.h>
-#include <GL/glx.h>
-
+// The registry with the rows of GLEXTENSION_EXTENSIONS=all (every extension and
+// version the Khronos XML and the system's headers allow) beside glewInit, which
+// likewise knows every extension and version, on one context: rebuild() against
+// glewInit and against the same driver calls made by hand, and the registry's own
+// work per row. The same source built over the built-in rows alone is
+// builtinRowsBench; given its path, this program runs it for the built-in rows' own
+// work, and prints the own work each extra row adds.
+//   extraRowsBench glx|egl compat|core [--builtin=BUILTINROWSBENCH] [--pairs=N] [benchmark options]
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "benchContext.h"
+#include "callPlan.h"
 #include "goalReporter.h"
+#include "pairedTiming.h"
 #include "peerQueries.h"
+#include "processTiming.h"
 #include "registryAccess.h"
-#include "tableLookups.h"
-#include "windowSystem.h"
+#include "tableRows.h"
 
 namespace {
 
-// The built-in rows alone, to tell the extra rows from them.
-#define BENCH_BUILTIN_ENTRY(extension, name, type, apis) {#extension, #name},
-const knownEntry builtinEntries[] = {GLEXTENSION_BUILTIN_TABLE(BENCH_BUILTIN_ENTRY)};
-#undef BENCH_BUILTIN_ENTRY
-
-// Each name that has a pointer, once.
-#define BENCH_POINTER_NAME(extension, name, type, apis) #name,
-const char* const pointerNames[] = {GLEXTENSION_POINTERS(BENCH_POINTER_NAME)};
-#undef BENCH_POINTER_NAME
-
-// The extensions of a table's rows in order: a row's entries are consecutive.
-std::vector<std::string> rowsOf(const knownEntry* begin, const knownEntry* end)
+// Rebuilds timed alone, for the benchmark library's loop.
+void timeRebuilds(benchmark::State& state, timedRebuilds::maker make)
 {
-    std::vector<std::string> rows;
-    for (const knownEntry* entry = begin; entry != end; ++entry)
-        if (rows.empty() || rows.back() != entry->extension)
-            rows.emplace_back(entry->extension);
-    return rows;
-}
-
-void buildRegistryAllRows(benchmark::State& state)
-{
-    const windowSystem& binding = *windowSystem::current();
+    timedRebuilds rebuild(std::move(make));
     for (auto _ : state)
-        glExtensionTestAccess::buildOnce(binding);
+        state.SetIterationTime(rebuild() / 1e9);
 }
-BENCHMARK(buildRegistryAllRows);
 
-void buildRegistryAllRowsOwnWork(benchmark::State& state)
+// A context of the version given that lists nothing, with lookups that cost nothing:
+// building over it loads the version rows alone, and only its own work is left.
+class versionOnlyBinding final : public windowSystem {
+public:
+    explicit versionOnlyBinding(const rowVersion& version)
+        : versionString((version.es ? "OpenGL ES " : "") + std::to_string(version.major) + "." +
+                        std::to_string(version.minor) + (version.es ? " Made-up" : " (Compatibility Profile) Made-up"))
+    {
+    }
+    const void* currentContext() const override { return this; }
+    const void* currentDisplay() const override { return nullptr; }
+    const char* glString(unsigned int name) const override
+    {
+        return name == GL_VERSION ? versionString.c_str() : name == GL_EXTENSIONS ? "" : nullptr;
+    }
+    int glInteger(unsigned int name) const override
+    {
+        return name == GL_CONTEXT_PROFILE_MASK ? GL_CONTEXT_COMPATIBILITY_PROFILE_BIT : 0;
+    }
+    procAddress getProcAddress(const char*) const override { return nullptr; }
+    const char* extensionString() const override { return nullptr; }
+
+private:
+    std::string versionString;
+};
+
+// Each version row's own cost: what rebuilding up to its version adds to rebuilding
+// up to the version before (of the same API), both over versionOnlyBinding, from
+// alternating pairs; beside the real lookups of its own entries.
+void printVersionRows(const std::vector<tableRow>& rows, bool glx, int pairs)
 {
-    const replayBinding binding(*windowSystem::current());
-    for (auto _ : state)
-        glExtensionTestAccess::buildOnce(binding);
-}
-BENCHMARK(buildRegistryAllRowsOwnWork);
+    rowVersion before[2];
+    for (const bool es : {false, true}) {
+        before[es].valid = true;
+        before[es].es = es;
+        // Version 0.0, which the registry reads as reaching no version at all: below
+        // every row of the API.
+        before[es].major = 0;
+        before[es].minor = 0;
+    }
+    bool any = false;
+    double ownTotal = 0, lookupsTotal = 0;
+    for (const tableRow& row : rows) {
+        if (!row.version.valid)
+            continue;
+        if (!any)
+            std::printf("\nVersion rows: each row's own cost is what rebuilding up to its version adds to\n"
+                        "rebuilding up to the one before, with lookups that cost nothing (median of %d pairs);\n"
+                        "its lookups are its entries' own, timed alone (median of %d runs).\n"
+                        "%-20s %8s %14s %14s %16s\n",
+                        pairs, pairs, "row", "entries", "lookups (ns)", "own work (ns)", "own per entry");
+        any = true;
+        callPlan lookups;
+        lookups.glx = glx;
+        for (const tableEntry* entry : row.entries)
+            if (entryApplies(*entry, row.version.es, false, row.version.major))
+                lookups.calls.emplace_back(plannedCall::lookup, 0, entry->name);
+        replaySink sink(lookups);
+        const double lookupsNs = medianNs(pairs, timedNs([&] { replayPlan(lookups, sink); }));
 
-void driverLookupsAlone(benchmark::State& state)
+        rowVersion& previous = before[row.version.es];
+        const versionOnlyBinding upToRow(row.version), upToPrevious(previous);
+        const double ownNs =
+            medianDifferenceNs(pairs, timedRebuilds([&] { return registryOver(upToRow, false); }),
+                               timedRebuilds([&] { return registryOver(upToPrevious, false); }));
+        previous = row.version;
+        ownTotal += ownNs;
+        lookupsTotal += lookupsNs;
+        const std::size_t entries = lookups.calls.size();
+        std::printf("%-20s %8zu %14.0f %14.0f %13.2f ns\n", row.name.c_str(), entries, lookupsNs, ownNs,
+                    entries ? ownNs / static_cast<double>(entries) : 0.0);
+    }
+    if (any)
+        std::printf("%-20s %8s %14.0f %14.0f\n", "all version rows", "", lookupsTotal, ownTotal);
+    else
+        std::printf("\nThis table has no version rows.\n");
+}
+
+// The built-in rows' own work on the same kind of context, from builtinRowsBench.
+bool builtinOwnWork(const std::string& program, const benchContextKind& kind, double& ownWorkNs, double& rows)
 {
-    const std::vector<std::string> names = lookupsOfListedRows(listedNames(*windowSystem::current()));
-    for (auto _ : state)
-        for (const std::string& name : names)
-            benchmark::DoNotOptimize(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name.c_str())));
+    std::string output;
+    if (!runCapturing({program, kind.glx ? "glx" : "egl", kind.core ? "core" : "compat",
+                       "--pairs=0", "--benchmark_filter=^rebuildOwnWork/", "--benchmark_repetitions=5",
+                       "--benchmark_report_aggregates_only=true"},
+                      output))
+        return false;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("ownWork ", 0) == 0)
+            return std::sscanf(line.c_str(), "ownWork %lf rows %lf", &ownWorkNs, &rows) == 2;
+    return false;
 }
-BENCHMARK(driverLookupsAlone);
-
-BENCHMARK(timeGlewInit)->Name("glewInitCall");
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(64, 64);
-    glutCreateWindow("extraRowsBench");
-    if (!glXGetCurrentContext()) {
-        std::fprintf(stderr, "no GLX context is current\n");
+    benchContextKind kind;
+    if (argc < 3 || !parseContextKind(argv[1], argv[2], kind)) {
+        std::fprintf(stderr, "usage: %s glx|egl compat|core [--builtin=BUILTINROWSBENCH] [benchmark options]\n",
+                     argv[0]);
+        return 2;
+    }
+    std::string builtinProgram;
+    int pairs = 200;
+    std::vector<char*> args{argv[0]};
+    for (int i = 3; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--builtin=", 10) == 0)
+            builtinProgram = argv[i] + 10;
+        else if (std::strncmp(argv[i], "--pairs=", 8) == 0)
+            pairs = std::max(0, std::atoi(argv[i] + 8)); // 0: none
+        else
+            args.push_back(argv[i]);
+    }
+    int benchmarkArgc = static_cast<int>(args.size());
+    benchmark::Initialize(&benchmarkArgc, args.data());
+    const auto context = makeBenchContext(kind);
+    if (!context)
         return 1;
+    const windowSystem* binding = windowSystem::current();
+    if (!binding)
+        return 1;
+
+    const std::vector<tableRow> rows = rowsOf(tableEntries);
+    const std::size_t builtinRows = rowsOf(builtinEntries).size();
+    std::size_t versionRows = 0;
+    for (const tableRow& row : rows)
+        versionRows += row.version.valid;
+    const std::unique_ptr<recordingBinding> recorded = recordBuild(*binding, kind.glx);
+    const callPlan& plan = recorded->plan;
+    const replayBinding replay(*recorded);
+    std::printf("%s: GL_VERSION %s\ntable: %zu rows (%zu extra, %zu of them versions), %zu entries, %zu pointers; "
+                "building makes %zu driver calls, %zu of them lookups (%zu of a name looked up before)\n",
+                kind.label().c_str(), reinterpret_cast<const char*>(glGetString(GL_VERSION)), rows.size(),
+                rows.size() - builtinRows, versionRows, std::size(tableEntries), std::size(pointerNames),
+                plan.calls.size(), plan.lookups(), plan.repeatedLookups());
+    std::printf("minor page faults per rebuild with free lookups: %.1f\n",
+                faultsPerRebuild([&replay] { return registryOver(replay, true); }, 256));
+
+    // The goals against glewInit and the calls by hand, from pairs.
+    if (pairs > 0) {
+        const timedRebuilds::maker oneRegistry = [] {
+            return std::make_unique<glExtensionCore>(&windowSystem::current, true);
+        };
+        replaySink sink(plan);
+        std::printf("\n");
+        if (kind.glx)
+            printPaired(kind.label() + ": rebuild vs glewInit",
+                        timePairs(pairs, timedRebuilds(oneRegistry), timedNs([] { glewInitOnce(); })), 0.5, pairs);
+        printPaired(kind.label() + ": rebuild vs the same calls again",
+                    timePairs(pairs, timedRebuilds(oneRegistry), timedNs([&] { replayPlan(plan, sink); })), 0, pairs);
+        std::printf("\n");
     }
 
-    const std::vector<std::string> rows = rowsOf(std::begin(knownEntries), std::end(knownEntries));
-    const std::size_t builtinRows = rowsOf(std::begin(builtinEntries), std::end(builtinEntries)).size();
-    const std::vector<std::string> listed = listedNames(*windowSystem::current());
-    const auto listedRows = std::count_if(rows.begin(), rows.end(), [&](const std::string& row) {
-        return std::binary_search(listed.begin(), listed.end(), row);
-    });
-    std::printf(
-        "GL_VERSION: %s\ntable: %zu rows (%zu extra), %zu entry points, %zu pointers; this context lists "
-        "%zu names, %td of the rows; building looks up %zu entry points\n",
-        reinterpret_cast<const char*>(glGetString(GL_VERSION)), rows.size(), rows.size() - builtinRows,
-        std::size(knownEntries), std::size(pointerNames), listed.size(), listedRows,
-        lookupsOfListedRows(listed).size());
+    benchmark::RegisterBenchmark("rebuildOwnWork", [&replay](benchmark::State& state) {
+        timeRebuilds(state, [&replay] { return registryOver(replay, true); });
+    })->UseManualTime();
 
     goalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nGoal (median real time):\n");
-    reporter.check("build with all rows vs glewInit", "buildRegistryAllRows", "glewInitCall", 1.0);
+
+    std::printf("\n%s, %zu rows (median real time):\n", kind.label().c_str(), rows.size());
+    const double ownWork = reporter.time("rebuildOwnWork/manual_time");
+    if (ownWork >= 0)
+        std::printf("ownWork %.1f rows %zu\n", ownWork, rows.size());
+    if (!builtinProgram.empty()) {
+        double builtinNs = 0, builtinRowCount = 0;
+        if (!builtinOwnWork(builtinProgram, kind, builtinNs, builtinRowCount) || ownWork < 0) {
+            std::fprintf(stderr, "%s: no own work of the built-in rows\n", builtinProgram.c_str());
+            return 1;
+        }
+        const double extraRows = static_cast<double>(rows.size()) - builtinRowCount;
+        const double perRow = extraRows > 0 ? (ownWork - builtinNs) / extraRows : 0;
+        std::printf("%-60s %10.1f ns - %.1f ns over %.0f extra rows = %.3f us a row (goal <= 0.05 us): %s\n",
+                    "own work per extra row", ownWork, builtinNs, extraRows, perRow / 1000,
+                    perRow <= 50 ? "met" : "MISSED");
+    }
+    if (pairs > 0)
+        printVersionRows(rows, kind.glx, 10 * pairs);
     benchmark::Shutdown();
     return 0;
 }

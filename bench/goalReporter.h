@@ -31,18 +31,44 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Prints "what: a / b = ratio (goal <= limit): met|missed"; false when missed or not run.
+    // Prints "what: a / b = ratio (goal <= limit): met|missed"; false when missed or not
+    // run. A limit of 0 sets no goal: the ratio is printed alone.
     bool check(const std::string& what, const std::string& a, const std::string& b, double limit) const
     {
         const auto x = times.find(a), y = times.find(b);
         if (x == times.end() || y == times.end() || y->second <= 0) {
-            std::printf("%-44s not run\n", what.c_str());
+            std::printf("%-60s not run\n", what.c_str());
             return false;
         }
         const double ratio = x->second / y->second;
-        std::printf("%-44s %10.1f / %10.1f ns = %6.3f (goal <= %.1f): %s\n", what.c_str(), x->second,
-                    y->second, ratio, limit, ratio <= limit ? "met" : "MISSED");
+        if (limit <= 0) {
+            std::printf("%-60s %10.1f / %10.1f ns = %6.3f\n", what.c_str(), x->second, y->second, ratio);
+            return true;
+        }
+        std::printf("%-60s %10.1f / %10.1f ns = %6.3f (goal <= %.2f): %s\n", what.c_str(), x->second, y->second,
+                    ratio, limit, ratio <= limit ? "met" : "MISSED");
         return ratio <= limit;
+    }
+
+    // Prints "what: a ns (goal <= limit ns): met|missed".
+    bool report(const std::string& what, const std::string& a, double limitNs) const
+    {
+        const auto x = times.find(a);
+        if (x == times.end()) {
+            std::printf("%-60s not run\n", what.c_str());
+            return false;
+        }
+        std::printf("%-60s %10.1f ns (goal <= %.0f ns): %s\n", what.c_str(), x->second, limitNs,
+                    x->second <= limitNs ? "met" : "MISSED");
+        return x->second <= limitNs;
+    }
+
+    // The median (or only) real time of a benchmark in ns, or a negative number when it
+    // did not run.
+    double time(const std::string& name) const
+    {
+        const auto x = times.find(name);
+        return x == times.end() ? -1 : x->second;
     }
 
 private:

@@ -1,16 +1,130 @@
 // Gathering, indexing and loading for one context: the driver's and the binding's
-// names into one sorted block with a case-folded hash index, the context's version,
-// and the entry points of the rows that the names and the version select.
+// names copied into one block with a case-folded hash index over them, the
+// context's version, and the entry points of the rows that the names and the
+// version select. The byte-wise sorted list is made only when it is first asked for.
 #include "glExtensionCore.h"
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstring>
+
+#if !defined(__BYTE_ORDER__) && !defined(_WIN32)
+#error "the name hashing reads words as little-endian: say how this compiler tells the byte order"
+#elif defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "the name hashing reads words as little-endian"
+#endif
 
 namespace {
 
 using procAddress = windowSystem::procAddress;
+
+// --- Words of a name --------------------------------------------------------------
+
+constexpr std::uint64_t byteOnes = 0x0101010101010101u;
+constexpr std::uint64_t highBits = byteOnes * 0x80;
+
+// Eight bytes at a time with A-Z lowered, every other byte as it is.
+constexpr std::uint64_t lowerWord(std::uint64_t word)
+{
+    const std::uint64_t low7 = word & ~highBits;
+    const std::uint64_t aboveZ = low7 + byteOnes * (0x7f - 'Z');
+    const std::uint64_t fromA = low7 + byteOnes * (0x80 - 'A');
+    const std::uint64_t upper = ~word & (fromA ^ aboveZ) & highBits;
+    return word | (upper >> 2);
+}
+
+std::uint64_t load64(const char* at)
+{
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    return word;
+}
+
+std::uint64_t load32(const char* at)
+{
+    std::uint32_t word;
+    std::memcpy(&word, at, 4);
+    return word;
+}
+
+// Bytes [at, at + count) of a name, count from 1 to 8, as the low bytes of a word
+// with zeros above: fixed-size loads only, overlapping where they must, so that the
+// word is ready at once (a load of variable size would stall the next read of it).
+// Reads nothing outside the bytes given.
+std::uint64_t partWord(const char* at, std::size_t count, const char* nameBegin)
+{
+    if (count == 8)
+        return load64(at);
+    const auto used = static_cast<const unsigned char*>(static_cast<const void*>(at));
+    if (static_cast<std::size_t>(at - nameBegin) + count >= 8) // the name has 8 bytes to the tail's end
+        return load64(at + count - 8) >> (8 * (8 - count));
+    if (count >= 4)
+        return load32(at) | load32(at + count - 4) << (8 * (count - 4));
+    return std::uint64_t{used[0]} | std::uint64_t{used[count / 2]} << (8 * (count / 2)) |
+           std::uint64_t{used[count - 1]} << (8 * (count - 1));
+}
+
+constexpr std::uint64_t mixWord(std::uint64_t hash, std::uint64_t word)
+{
+    hash = (hash ^ lowerWord(word)) * 0xff51afd7ed558ccdu;
+    return hash ^ (hash >> 29);
+}
+
+constexpr std::uint32_t finishHash(std::uint64_t hash)
+{
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
+
+// A hash of a name with its letter case folded, so that any spelling finds its slot:
+// its words, little-endian, the last one padded with zeros.
+std::uint32_t foldedHash(const char* name, std::size_t size)
+{
+    std::uint64_t hash = 0x9e3779b97f4a7c15u ^ size;
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8)
+        hash = mixWord(hash, load64(name + at));
+    if (at < size)
+        hash = mixWord(hash, partWord(name + at, size - at, name));
+    return finishHash(hash);
+}
+
+// The same, at compile time, for the table's row names.
+constexpr std::uint32_t foldedHashAtCompileTime(std::string_view name)
+{
+    std::uint64_t hash = 0x9e3779b97f4a7c15u ^ name.size();
+    for (std::size_t at = 0; at < name.size(); at += 8) {
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < 8 && at + i < name.size(); ++i)
+            word |= std::uint64_t{static_cast<unsigned char>(name[at + i])} << (8 * i);
+        hash = mixWord(hash, word);
+    }
+    return finishHash(hash);
+}
+
+// Whether a and b, size bytes each, are equal, ignoring letter case when folded.
+bool sameBytes(const char* a, const char* b, std::size_t size, bool folded)
+{
+    const auto same = [folded](std::uint64_t x, std::uint64_t y) {
+        return folded ? lowerWord(x) == lowerWord(y) : x == y;
+    };
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8)
+        if (!same(load64(a + at), load64(b + at)))
+            return false;
+    return at == size || same(partWord(a + at, size - at, a), partWord(b + at, size - at, b));
+}
+
+constexpr char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+constexpr bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // --- The table -----------------------------------------------------------------
 
@@ -27,29 +141,70 @@ enum : std::uint8_t {
 };
 }
 
-template <auto member> void storeMember(glExtensionEntryPoints& entryPoints, procAddress address)
+// Every entry point's pointer is a slot of glExtensionEntryPoints, found by its index.
+constexpr std::size_t pointerCount = sizeof(glExtensionEntryPoints) / sizeof(procAddress);
+static_assert(sizeof(glExtensionEntryPoints) == pointerCount * sizeof(procAddress),
+              "the entry points are function pointers side by side");
+
+void storePointer(glExtensionEntryPoints& into, std::size_t index, procAddress address)
 {
-    using pointer = std::remove_reference_t<decltype(entryPoints.*member)>;
-    entryPoints.*member = reinterpret_cast<pointer>(address);
+    std::memcpy(reinterpret_cast<char*>(&into) + index * sizeof(procAddress), &address, sizeof address);
 }
 
-template <auto& pointer> void storeGlobal(procAddress address)
-{
-    pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(address);
-}
+// Each entry's row and command as one string table (no pointer to relocate when the
+// library loads): "row\0command\0row\0command\0...".
+#define GLEXTENSION_ENTRY_TEXT(row, name, type, apis) #row "\0" #name "\0"
+constexpr char entryText[] = GLEXTENSION_TABLE(GLEXTENSION_ENTRY_TEXT);
+#undef GLEXTENSION_ENTRY_TEXT
+
+struct entryFacts {
+    std::uint8_t apis;
+    std::uint16_t pointer; // its index among the entry points
+};
+#define GLEXTENSION_ENTRY_FACTS(row, name, type, apis)                                                       \
+    {entryApis::apis, static_cast<std::uint16_t>(offsetof(glExtensionEntryPoints, name) / sizeof(procAddress))},
+constexpr entryFacts entryFactsTable[] = {GLEXTENSION_TABLE(GLEXTENSION_ENTRY_FACTS)};
+#undef GLEXTENSION_ENTRY_FACTS
+static_assert(pointerCount < 0xffff, "a pointer's index fits its field");
+
+#define GLEXTENSION_COUNT_ENTRY(row, name, type, apis) +1
+constexpr std::size_t builtinEntryCount = 0 GLEXTENSION_BUILTIN_TABLE(GLEXTENSION_COUNT_ENTRY);
+#undef GLEXTENSION_COUNT_ENTRY
+constexpr std::size_t entryCount = std::size(entryFactsTable);
 
 struct entryPoint {
-    std::string_view row;
-    const char* name;
+    std::uint32_t row;  // where its row's name begins in entryText
+    std::uint32_t name; // where its command's name begins
     std::uint8_t apis;
-    void (*store)(glExtensionEntryPoints&, procAddress);
-    void (*storePointer)(procAddress); // into its p pointer
+    std::uint16_t pointer;
 };
 
-#define GLEXTENSION_ENTRY_POINT(row, name, type, apis)                                                       \
-    {#row, #name, entryApis::apis, &storeMember<&glExtensionEntryPoints::name>, &storeGlobal<p##name>},
-constexpr entryPoint entryPoints[] = {GLEXTENSION_TABLE(GLEXTENSION_ENTRY_POINT)};
-#undef GLEXTENSION_ENTRY_POINT
+constexpr std::size_t textLength(std::size_t at)
+{
+    std::size_t length = 0;
+    while (entryText[at + length] != '\0')
+        ++length;
+    return length;
+}
+
+constexpr auto entryPoints = [] {
+    std::array<entryPoint, entryCount> entries{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < entryCount; ++i) {
+        entries[i].row = static_cast<std::uint32_t>(at);
+        at += textLength(at) + 1;
+        entries[i].name = static_cast<std::uint32_t>(at);
+        at += textLength(at) + 1;
+        entries[i].apis = entryFactsTable[i].apis;
+        entries[i].pointer = entryFactsTable[i].pointer;
+    }
+    return entries;
+}();
+
+constexpr std::string_view textAt(std::uint32_t at)
+{
+    return std::string_view(entryText + at, textLength(at));
+}
 
 // A version row's name, read: GL_VERSION_3_0 is desktop 3.0, GL_ES_VERSION_3_0 ES 3.0.
 struct versionName {
@@ -59,11 +214,6 @@ struct versionName {
     int minor = 0;
 };
 
-constexpr char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 constexpr bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
 {
     if (text.size() < prefix.size())
@@ -72,11 +222,6 @@ constexpr bool startsWithIgnoringCase(std::string_view text, std::string_view pr
         if (lowerAscii(text[i]) != lowerAscii(prefix[i]))
             return false;
     return true;
-}
-
-constexpr bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 // "GL_VERSION_<digit>_<digit>" or "GL_ES_VERSION_<digit>_<digit>", in any letter case.
@@ -100,20 +245,22 @@ constexpr versionName readVersionName(std::string_view name)
     return version;
 }
 
-// A row: its name, its run of entry points in the table, and its version if it is a
-// version row.
+// A row: its name, its run of entries in the table, its name's folded hash, and its
+// version if it is a version row.
 struct knownRow {
-    std::string_view name;
-    const entryPoint* first = nullptr;
-    const entryPoint* last = nullptr;
+    std::uint32_t name = 0;
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::uint32_t hash = 0;
+    bool builtin = false;
     versionName version;
 };
 
 constexpr std::size_t countRows()
 {
     std::size_t count = 0;
-    for (std::size_t i = 0; i < std::size(entryPoints); ++i)
-        if (i == 0 || entryPoints[i].row != entryPoints[i - 1].row)
+    for (std::size_t i = 0; i < entryCount; ++i)
+        if (i == 0 || textAt(entryPoints[i].row) != textAt(entryPoints[i - 1].row))
             ++count;
     return count;
 }
@@ -122,12 +269,14 @@ constexpr std::size_t countRows()
 constexpr auto knownRows = [] {
     std::array<knownRow, countRows()> rows{};
     std::size_t row = 0;
-    for (const entryPoint& entry : entryPoints) {
-        if (rows[row].first && rows[row].name != entry.row)
+    for (std::uint32_t i = 0; i < entryCount; ++i) {
+        const std::string_view name = textAt(entryPoints[i].row);
+        if (i > 0 && name != textAt(rows[row].name))
             ++row;
-        if (!rows[row].first)
-            rows[row] = {entry.row, &entry, &entry, readVersionName(entry.row)};
-        rows[row].last = &entry + 1;
+        if (rows[row].last == 0)
+            rows[row] = {entryPoints[i].row, i, i, foldedHashAtCompileTime(name), i < builtinEntryCount,
+                         readVersionName(name)};
+        rows[row].last = i + 1;
     }
     return rows;
 }();
@@ -140,134 +289,51 @@ constexpr std::size_t countVersionRows()
     return count;
 }
 
-// The extension rows sorted by name (table order among equal names, though no two
-// rows share one), so that a gathered name finds its row by bisection.
+// The extension rows in byte-wise order of their names: loading them in this order,
+// each as often as it is listed, looks up what walking the sorted list of names does.
 constexpr auto extensionRowsByName = [] {
-    std::array<const knownRow*, countRows() - countVersionRows()> sorted{};
+    std::array<std::uint16_t, countRows() - countVersionRows()> sorted{};
     std::size_t count = 0;
-    for (const knownRow& row : knownRows) {
-        if (row.version.valid)
+    for (std::size_t r = 0; r < knownRows.size(); ++r) {
+        if (knownRows[r].version.valid)
             continue;
         // Insertion: the generated rows come in name order already, so this is short.
+        const std::string_view name = textAt(knownRows[r].name);
         std::size_t at = count++;
-        for (; at > 0 && row.name < sorted[at - 1]->name; --at)
+        for (; at > 0 && name < textAt(knownRows[sorted[at - 1]].name); --at)
             sorted[at] = sorted[at - 1];
-        sorted[at] = &row;
+        sorted[at] = static_cast<std::uint16_t>(r);
     }
     return sorted;
 }();
+static_assert(countRows() < 0xffff, "a row's index fits its field");
 
 constexpr auto versionRows = [] {
-    std::array<const knownRow*, countVersionRows()> rows{};
+    std::array<std::uint16_t, countVersionRows()> rows{};
     std::size_t count = 0;
-    for (const knownRow& row : knownRows)
-        if (row.version.valid)
-            rows[count++] = &row;
+    for (std::size_t r = 0; r < knownRows.size(); ++r)
+        if (knownRows[r].version.valid)
+            rows[count++] = static_cast<std::uint16_t>(r);
     return rows;
 }();
 
-// Copies a registry's entry points into the program-wide p pointers.
-void publish(const glExtensionEntryPoints& from)
+// Which pointers a build looked up.
+using pointerSet = std::bitset<pointerCount == 0 ? 1 : pointerCount>;
+
+// Copies a registry's entry points into the program-wide p pointers: all of them, or
+// only those in chosen.
+void publish(const glExtensionEntryPoints& from, const pointerSet* chosen)
 {
-#define GLEXTENSION_PUBLISH_POINTER(row, name, type, apis) p##name = from.name;
+#define GLEXTENSION_PUBLISH_POINTER(row, name, type, apis)                                                   \
+    if (!chosen || chosen->test(offsetof(glExtensionEntryPoints, name) / sizeof(procAddress)))               \
+        p##name = from.name;
     GLEXTENSION_POINTERS(GLEXTENSION_PUBLISH_POINTER)
 #undef GLEXTENSION_PUBLISH_POINTER
+    (void)chosen;
+    (void)from;
 }
 
-// --- Names -----------------------------------------------------------------------
-
-// Eight bytes at a time with A-Z lowered, every other byte as it is.
-std::uint64_t lowerWord(std::uint64_t word)
-{
-    constexpr std::uint64_t ones = 0x0101010101010101u;
-    constexpr std::uint64_t highBits = ones * 0x80;
-    const std::uint64_t low7 = word & ~highBits;
-    const std::uint64_t aboveZ = low7 + ones * (0x7f - 'Z');
-    const std::uint64_t fromA = low7 + ones * (0x80 - 'A');
-    const std::uint64_t upper = ~word & (fromA ^ aboveZ) & highBits;
-    return word | (upper >> 2);
-}
-
-// A hash of name with its letter case folded, so that any spelling finds its slot.
-std::uint32_t foldedHash(std::string_view name)
-{
-    std::uint64_t hash = 0x9e3779b97f4a7c15u ^ name.size();
-    std::size_t i = 0;
-    for (; i + 8 <= name.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, name.data() + i, 8);
-        hash = (hash ^ lowerWord(word)) * 0xff51afd7ed558ccdu;
-        hash ^= hash >> 32;
-    }
-    if (i < name.size()) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, name.data() + i, name.size() - i);
-        hash = (hash ^ lowerWord(word)) * 0xff51afd7ed558ccdu;
-        hash ^= hash >> 32;
-    }
-    return static_cast<std::uint32_t>(hash);
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    if (std::memcmp(a.data(), b.data(), a.size()) == 0)
-        return true;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
-}
-
-// Appends the space-separated names of text, as views into it. Every space ends a
-// name, an empty one too; the text after the last space is a name unless it is empty.
-void splitNames(std::string_view text, std::vector<std::string_view>& names)
-{
-    // Names run about twenty bytes with their space: room for them at once, not by
-    // doubling as they come.
-    names.reserve(names.size() + text.size() / 16 + 1);
-    std::size_t begin = 0;
-    for (std::size_t space; (space = text.find(' ', begin)) != std::string_view::npos; begin = space + 1)
-        names.push_back(text.substr(begin, space - begin));
-    if (begin < text.size())
-        names.push_back(text.substr(begin));
-}
-
-// Sorts names byte-wise by merging the ascending runs they already hold: a driver
-// lists its names in order, or in a few ordered runs (by year, say), so this takes
-// far fewer comparisons than sorting from scratch. Equal names are indistinguishable,
-// so the order among them does not matter.
-void sortByRuns(std::vector<std::string_view>& names)
-{
-    std::vector<std::size_t> bounds{0};
-    for (auto run = names.begin(); run != names.end();) {
-        run = std::is_sorted_until(run, names.end());
-        bounds.push_back(static_cast<std::size_t>(run - names.begin()));
-    }
-    if (bounds.size() <= 2)
-        return; // one run or none: sorted already
-    std::vector<std::string_view> merged(names.size());
-    while (bounds.size() > 2) {
-        // Merge runs two by two; an odd one out is carried over as it is.
-        std::vector<std::size_t> next{0};
-        const auto from = names.begin();
-        for (std::size_t i = 2; i < bounds.size(); i += 2) {
-            const auto mergedAt = static_cast<std::ptrdiff_t>(bounds[i - 2]);
-            std::merge(from + mergedAt, from + static_cast<std::ptrdiff_t>(bounds[i - 1]),
-                       from + static_cast<std::ptrdiff_t>(bounds[i - 1]), from + static_cast<std::ptrdiff_t>(bounds[i]),
-                       merged.begin() + mergedAt);
-            next.push_back(bounds[i]);
-        }
-        if (bounds.size() % 2 == 0) {
-            const auto last = static_cast<std::ptrdiff_t>(bounds[bounds.size() - 2]);
-            std::copy(from + last, names.end(), merged.begin() + last);
-            next.push_back(bounds.back());
-        }
-        names.swap(merged);
-        bounds.swap(next);
-    }
-}
+// --- Gathering -------------------------------------------------------------------
 
 // The context's version from its GL_VERSION string: "4.5 (Core Profile) Mesa ...",
 // "OpenGL ES 3.2 Mesa ...", "OpenGL ES-CM 1.1 ...": the first number is the major
@@ -278,7 +344,11 @@ glExtensionVersion readVersion(const windowSystem& binding)
     const char* text = binding.glString(GL_VERSION);
     if (!text)
         return version;
-    version.es = std::strncmp(text, "OpenGL ES", 9) == 0;
+    constexpr std::string_view es = "OpenGL ES";
+    std::size_t matched = 0;
+    while (matched < es.size() && text[matched] == es[matched])
+        ++matched;
+    version.es = matched == es.size();
     const char* at = text;
     while (*at && !isDigit(*at))
         ++at;
@@ -313,6 +383,179 @@ bool reaches(const glExtensionVersion& context, const versionName& wanted)
     return context.major > wanted.major || (context.major == wanted.major && context.minor >= wanted.minor);
 }
 
+const glExtensionEntryPoints noEntryPoints{};
+const std::vector<std::string> noNames;
+
+} // namespace
+
+// --- One context's answers ---------------------------------------------------------
+
+// Never changed once published, but for the sorted list, made on first ask. The
+// names are spans of one block, each followed by a NUL for the C interface; slots is
+// an open-addressed index over them by folded hash, each slot a name's index plus one
+// in its low bits and the top bits of its hash above.
+struct glExtensionCore::snapshot {
+    struct nameSpan {
+        std::uint32_t offset;
+        std::uint32_t size;
+    };
+    std::unique_ptr<char[]> block;
+    std::size_t blockSize = 0;
+    std::vector<nameSpan> names; // as gathered
+    std::vector<std::uint32_t> slots;
+    std::uint32_t slotMask = 0;
+    unsigned indexBits = 0;
+    glExtensionVersion version{0, 0, false, false};
+    glExtensionEntryPoints entryPoints{};
+    procAddress extensionStringGetter = nullptr;
+
+    mutable std::once_flag sortedMade;
+    mutable std::vector<std::string_view> sorted;
+    mutable std::once_flag listMade;
+    mutable std::vector<std::string> list;
+
+    std::string_view nameAt(std::size_t index) const
+    {
+        return std::string_view(block.get() + names[index].offset, names[index].size);
+    }
+
+    // Copies texts (each split at every space: a doubled space gives an empty name,
+    // the text after the last space is a name unless it is empty) into the block.
+    void gatherSplit(std::initializer_list<std::string_view> texts)
+    {
+        std::size_t bytes = 0;
+        for (std::string_view text : texts)
+            bytes += text.size() + 1;
+        block.reset(new char[bytes]); // written whole below
+        blockSize = bytes;
+        names.reserve(bytes / 16 + 2);
+        char* at = block.get();
+        for (std::string_view text : texts) {
+            std::memcpy(at, text.data(), text.size());
+            at[text.size()] = '\0';
+            splitInPlace(static_cast<std::uint32_t>(at - block.get()), text.size());
+            at += text.size() + 1;
+        }
+    }
+
+    // The names of the text at offset: every space becomes a NUL and ends a name.
+    void splitInPlace(std::uint32_t offset, std::size_t size)
+    {
+        char* const text = block.get() + offset;
+        std::uint32_t begin = 0;
+        const auto endName = [&](std::size_t space) {
+            text[space] = '\0';
+            names.push_back({offset + begin, static_cast<std::uint32_t>(space) - begin});
+            begin = static_cast<std::uint32_t>(space + 1);
+        };
+        std::size_t at = 0;
+        // Eight bytes at a time, a set high bit where a byte is a space (and maybe
+        // above a space, which the byte check sorts out).
+        for (; at + 8 <= size; at += 8) {
+            const std::uint64_t spaces = load64(text + at) ^ (byteOnes * ' ');
+            std::uint64_t found = (spaces - byteOnes) & ~spaces & highBits;
+            for (std::size_t inWord = 0; found; ++inWord, found >>= 8)
+                if ((found & 0x80) && text[at + inWord] == ' ')
+                    endName(at + inWord);
+        }
+        for (; at < size; ++at)
+            if (text[at] == ' ')
+                endName(at);
+        if (begin < size)
+            names.push_back({offset + begin, static_cast<std::uint32_t>(size) - begin});
+    }
+
+    // Copies names (the context's names one by one) into the block.
+    void gatherEach(const std::vector<std::string_view>& each)
+    {
+        std::size_t bytes = 0;
+        for (std::string_view name : each)
+            bytes += name.size() + 1;
+        block.reset(new char[bytes]);
+        blockSize = bytes;
+        names.reserve(each.size());
+        std::uint32_t at = 0;
+        for (std::string_view name : each) {
+            std::memcpy(block.get() + at, name.data(), name.size());
+            block[at + name.size()] = '\0';
+            names.push_back({at, static_cast<std::uint32_t>(name.size())});
+            at += static_cast<std::uint32_t>(name.size() + 1);
+        }
+    }
+
+    void index()
+    {
+        std::size_t capacity = 16;
+        while (capacity * 3 < names.size() * 4) // at most three quarters full
+            capacity *= 2;
+        slots.assign(capacity, 0);
+        slotMask = static_cast<std::uint32_t>(capacity - 1);
+        indexBits = 1;
+        while ((std::uint64_t{1} << indexBits) <= names.size())
+            ++indexBits;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::uint32_t hash = foldedHash(block.get() + names[i].offset, names[i].size);
+            std::uint32_t at = hash & slotMask;
+            while (slots[at] != 0)
+                at = (at + 1) & slotMask;
+            slots[at] = tagOf(hash) | static_cast<std::uint32_t>(i + 1);
+        }
+    }
+
+    std::uint32_t tagOf(std::uint32_t hash) const
+    {
+        return indexBits >= 32 ? 0 : hash & ~((std::uint32_t{1} << indexBits) - 1);
+    }
+
+    // How many names equal name (exactly, or ignoring letter case when folded), up to
+    // the first when any is enough.
+    std::size_t count(const char* name, std::size_t size, std::uint32_t hash, bool folded, bool any) const
+    {
+        const std::uint32_t tag = tagOf(hash);
+        const std::uint32_t indexMask = ~tagOf(~std::uint32_t{0});
+        std::size_t found = 0;
+        for (std::uint32_t at = hash & slotMask; slots[at] != 0; at = (at + 1) & slotMask) {
+            const std::uint32_t slot = slots[at];
+            if ((slot & ~indexMask) != tag)
+                continue;
+            const nameSpan& listed = names[(slot & indexMask) - 1];
+            if (listed.size == size && sameBytes(block.get() + listed.offset, name, size, folded)) {
+                ++found;
+                if (any)
+                    return found;
+            }
+        }
+        return found;
+    }
+
+    bool holds(std::string_view name) const
+    {
+        return count(name.data(), name.size(), foldedHash(name.data(), name.size()), true, true) != 0;
+    }
+
+    bool sameAs(const snapshot& other) const
+    {
+        return blockSize == other.blockSize && std::memcmp(block.get(), other.block.get(), blockSize) == 0 &&
+               names.size() == other.names.size() && version.major == other.version.major &&
+               version.minor == other.version.minor && version.es == other.version.es &&
+               version.core == other.version.core && extensionStringGetter == other.extensionStringGetter &&
+               std::memcmp(&entryPoints, &other.entryPoints, sizeof entryPoints) == 0;
+    }
+
+    const std::vector<std::string_view>& sortedNames() const
+    {
+        std::call_once(sortedMade, [this] {
+            sorted.reserve(names.size());
+            for (std::size_t i = 0; i < names.size(); ++i)
+                sorted.push_back(nameAt(i));
+            std::sort(sorted.begin(), sorted.end());
+        });
+        return sorted;
+    }
+};
+
+namespace {
+
 // Appends the names glGetStringi gives, skipping null ones. False when the context
 // has none to give (older than GL 3.0 or ES 3.0, or no glGetStringi).
 bool gatherIndexedNames(const windowSystem& binding, const glExtensionVersion& version,
@@ -334,72 +577,22 @@ bool gatherIndexedNames(const windowSystem& binding, const glExtensionVersion& v
     return true;
 }
 
-// Looks up the row's entry points for a context of api; with intoPointers, stores
-// each into its p pointer as well.
+// Looks up the row's entry points for a context of api. A built-in row looks up all
+// of its own each time it is loaded; another row skips the commands this build has
+// looked up already, whose answer it would only repeat.
 void loadRow(const knownRow& row, std::uint8_t api, const windowSystem& binding, glExtensionEntryPoints& into,
-             bool intoPointers)
+             pointerSet& lookedUp)
 {
-    for (const entryPoint* entry = row.first; entry != row.last; ++entry) {
-        if (!(entry->apis & api))
+    for (std::uint32_t e = row.first; e != row.last; ++e) {
+        const entryPoint& entry = entryPoints[e];
+        if (!(entry.apis & api) || (!row.builtin && lookedUp.test(entry.pointer)))
             continue;
-        const procAddress address = binding.getProcAddress(entry->name);
-        entry->store(into, address);
-        if (intoPointers)
-            entry->storePointer(address);
+        storePointer(into, entry.pointer, binding.getProcAddress(entryText + entry.name));
+        lookedUp.set(entry.pointer);
     }
 }
 
-const glExtensionEntryPoints noEntryPoints{};
-const std::vector<std::string> noNames;
-
 } // namespace
-
-// --- One context's answers ---------------------------------------------------------
-
-// Never changed once published. The names are views into one block, each ending in
-// a NUL for the C interface; slots is an open-addressed hash index over them.
-struct glExtensionCore::snapshot {
-    std::unique_ptr<char[]> block;
-    std::vector<std::string_view> names;
-    struct slot {
-        std::uint32_t hash;
-        std::uint32_t index; // into names, plus one; 0 marks an empty slot
-    };
-    std::vector<slot> slots;
-    std::uint32_t slotMask = 0;
-    glExtensionVersion version{0, 0, false, false};
-    glExtensionEntryPoints entryPoints{};
-    procAddress extensionStringGetter = nullptr;
-
-    // getExtensions() as strings, made on first ask.
-    mutable std::once_flag listMade;
-    mutable std::vector<std::string> list;
-
-    void index()
-    {
-        std::size_t capacity = 16;
-        while (capacity < names.size() * 2)
-            capacity *= 2;
-        slots.assign(capacity, slot{0, 0});
-        slotMask = static_cast<std::uint32_t>(capacity - 1);
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            const std::uint32_t hash = foldedHash(names[i]);
-            std::uint32_t at = hash & slotMask;
-            while (slots[at].index != 0)
-                at = (at + 1) & slotMask;
-            slots[at] = {hash, static_cast<std::uint32_t>(i + 1)};
-        }
-    }
-
-    bool holds(std::string_view name) const
-    {
-        const std::uint32_t hash = foldedHash(name);
-        for (std::uint32_t at = hash & slotMask; slots[at].index != 0; at = (at + 1) & slotMask)
-            if (slots[at].hash == hash && equalIgnoringCase(names[slots[at].index - 1], name))
-                return true;
-        return false;
-    }
-};
 
 glExtensionCore::glExtensionCore(bindingChooser chooser, bool publishes)
     : face(this), chooseBinding(std::move(chooser)), publishPointers(publishes)
@@ -430,7 +623,7 @@ void glExtensionCore::rebuild()
     }
     // No context: empty, with every pointer null, until a call with one builds again.
     if (publishPointers) {
-        publish(noEntryPoints);
+        publish(noEntryPoints, nullptr);
         pwglGetExtensionsStringARB = nullptr;
         published = true;
     }
@@ -444,64 +637,73 @@ const glExtensionCore::snapshot* glExtensionCore::buildFrom(const windowSystem* 
     auto fresh = std::make_unique<snapshot>();
     fresh->version = readVersion(*binding);
 
-    // Split and sorted as views into the driver's strings, which stay valid meanwhile,
-    // then copied into one block, in order.
-    std::vector<std::string_view>& names = fresh->names;
     bool gathered = true;
     // A core or forward-compatible context is asked by index only: it has no GL
     // string, and a driver that answers one anyway need not answer for this context
     // (Wine's opengl32 gives every context the names of a compatibility one).
-    if (const char* glNames = fresh->version.core ? nullptr : binding->glString(GL_EXTENSIONS))
-        splitNames(glNames, names);
-    else
-        gathered = gatherIndexedNames(*binding, fresh->version, names);
-    if (gathered) {
-        if (const char* bindingNames = binding->extensionString())
-            splitNames(bindingNames, names);
-        if (publishPointers)
-            fresh->extensionStringGetter = binding->extensionStringGetter();
-        sortByRuns(names);
-        std::size_t bytes = 0;
-        for (std::string_view name : names)
-            bytes += name.size() + 1;
-        fresh->block = std::make_unique<char[]>(bytes);
-        char* at = fresh->block.get();
-        for (std::string_view& name : names) {
-            std::memcpy(at, name.data(), name.size());
-            at[name.size()] = '\0';
-            name = std::string_view(at, name.size());
-            at += name.size() + 1;
+    if (const char* glNames = fresh->version.core ? nullptr : binding->glString(GL_EXTENSIONS)) {
+        const std::string_view gl(glNames);
+        const char* bindingNames = binding->extensionString();
+        fresh->gatherSplit({gl, bindingNames ? std::string_view(bindingNames) : std::string_view()});
+    } else {
+        std::vector<std::string_view> each;
+        gathered = gatherIndexedNames(*binding, fresh->version, each);
+        if (gathered) {
+            // The binding's names follow the driver's, split as its string is.
+            const char* bindingNames = binding->extensionString();
+            const std::size_t firstBindingName = each.size();
+            std::vector<std::string_view> own;
+            if (bindingNames) {
+                const std::string_view text(bindingNames);
+                std::size_t begin = 0;
+                for (std::size_t space; (space = text.find(' ', begin)) != std::string_view::npos; begin = space + 1)
+                    own.push_back(text.substr(begin, space - begin));
+                if (begin < text.size())
+                    own.push_back(text.substr(begin));
+            }
+            each.insert(each.begin() + static_cast<std::ptrdiff_t>(firstBindingName), own.begin(), own.end());
+            fresh->gatherEach(each);
         }
     }
+    if (gathered && publishPointers)
+        fresh->extensionStringGetter = binding->extensionStringGetter();
     fresh->index();
 
-    // Version rows first, oldest first; then the rows of the listed names, name for
-    // name as listed (a name listed twice loads its row twice). The first build stores
-    // into the p pointers as it goes, leaving those of other rows as they are; a
-    // rebuild sets them all once it is done.
-    const bool intoPointers = publishPointers && !published;
+    // Version rows first, oldest first; then each listed extension row in the order
+    // of its name, as often as it is listed.
+    pointerSet lookedUp;
     const std::uint8_t api = contextApi(fresh->version);
-    for (const knownRow* row : versionRows)
-        if (reaches(fresh->version, row->version))
-            loadRow(*row, api, *binding, fresh->entryPoints, intoPointers);
-    for (std::string_view name : names) {
-        const auto found = std::lower_bound(extensionRowsByName.begin(), extensionRowsByName.end(), name,
-                                            [](const knownRow* row, std::string_view n) { return row->name < n; });
-        if (found != extensionRowsByName.end() && (*found)->name == name)
-            loadRow(**found, api, *binding, fresh->entryPoints, intoPointers);
-    }
+    for (std::uint16_t r : versionRows)
+        if (reaches(fresh->version, knownRows[r].version))
+            loadRow(knownRows[r], api, *binding, fresh->entryPoints, lookedUp);
+    if (!fresh->names.empty())
+        for (std::uint16_t r : extensionRowsByName) {
+            const knownRow& row = knownRows[r];
+            const std::string_view name = textAt(row.name);
+            for (std::size_t n = fresh->count(name.data(), name.size(), row.hash, false, false); n > 0; --n)
+                loadRow(row, api, *binding, fresh->entryPoints, lookedUp);
+        }
 
-    built.push_back(nullptr); // may throw, before anything changes
     const snapshot* answers = fresh.get();
-    built.back() = std::move(fresh);
+    // The same answers as a build already kept (the same context rebuilt, or one of
+    // the same kind): that one serves again, so that memory grows with the contexts
+    // seen, not with the rebuilds.
+    const auto same = std::find_if(built.begin(), built.end(),
+                                   [&](const std::unique_ptr<snapshot>& kept) { return kept->sameAs(*fresh); });
+    if (same != built.end()) {
+        answers = same->get();
+    } else {
+        built.push_back(std::move(fresh)); // may throw, before anything changes
+    }
     if (publishPointers) {
         // The getter is stored once the binding was asked for its names, as the first
         // build leaves it alone when the context gave none; a rebuild always sets it.
         if (published || gathered)
             pwglGetExtensionsStringARB =
                 reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(answers->extensionStringGetter);
-        if (published)
-            publish(answers->entryPoints);
+        // The first build sets only the pointers it looked up, leaving the rest as
+        // they are; a rebuild sets them all.
+        publish(answers->entryPoints, published ? nullptr : &lookedUp);
         published = true;
     }
     current.store(answers, std::memory_order_release);
@@ -521,9 +723,12 @@ bool glExtensionCore::isSupported(std::string_view name) const
     const snapshot* answers = ensureBuilt();
     if (!answers || name.empty())
         return false; // a doubled space lists an empty name, which names no extension
-    const versionName version = readVersionName(name);
-    if (version.valid)
-        return reaches(answers->version, version);
+    // GL_VERSION_x_y and GL_ES_VERSION_x_y answer from the version alone.
+    if (name.size() == 14 || name.size() == 17) {
+        const versionName version = readVersionName(name);
+        if (version.valid)
+            return reaches(answers->version, version);
+    }
     return answers->holds(name);
 }
 
@@ -537,7 +742,10 @@ const std::vector<std::string>& glExtensionCore::extensions() const
     const snapshot* answers = ensureBuilt();
     if (!answers)
         return noNames;
-    std::call_once(answers->listMade, [answers] { answers->list.assign(answers->names.begin(), answers->names.end()); });
+    std::call_once(answers->listMade, [answers] {
+        const std::vector<std::string_view>& sorted = answers->sortedNames();
+        answers->list.assign(sorted.begin(), sorted.end());
+    });
     return answers->list;
 }
 
@@ -550,7 +758,9 @@ std::size_t glExtensionCore::count() const
 const char* glExtensionCore::name(std::size_t index) const
 {
     const snapshot* answers = ensureBuilt();
-    return answers && index < answers->names.size() ? answers->names[index].data() : nullptr;
+    if (!answers || index >= answers->names.size())
+        return nullptr;
+    return answers->sortedNames()[index].data();
 }
 
 const glExtensionEntryPoints& glExtensionCore::entryPoints() const
@@ -568,5 +778,5 @@ glExtensionVersion glExtensionCore::version() const
 std::vector<std::string_view> glExtensionCore::namesAsBuilt() const
 {
     const snapshot* answers = current.load(std::memory_order_acquire);
-    return answers ? answers->names : std::vector<std::string_view>{};
+    return answers ? answers->sortedNames() : std::vector<std::string_view>{};
 }

@@ -42,13 +42,10 @@ dispatchApi currentDispatchApi()
     };
     using stateGetter = threadState* (*)();
     static const stateGetter getState = []() -> stateGetter {
-        // Only where libglvnd is already loaded; the reference is kept, as the
-        // pointer is.
-        void* dispatch = dlopen("libGLdispatch.so.0", RTLD_LAZY | RTLD_NOLOAD);
-        if (!dispatch)
-            return nullptr;
-        const auto abiVersion = reinterpret_cast<int (*)()>(dlsym(dispatch, "__glDispatchGetABIVersion"));
-        const auto getter = reinterpret_cast<stateGetter>(dlsym(dispatch, "__glDispatchGetCurrentThreadState"));
+        // Only where libglvnd is loaded already (libGLX and libEGL bring it): found
+        // among the process's global symbols, which costs far less than opening it.
+        const auto abiVersion = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "__glDispatchGetABIVersion"));
+        const auto getter = reinterpret_cast<stateGetter>(dlsym(RTLD_DEFAULT, "__glDispatchGetCurrentThreadState"));
         return abiVersion && getter && abiVersion() == 1 ? getter : nullptr;
     }();
     if (!getState)

@@ -27,10 +27,13 @@ public:
     }
 };
 
+// Initialised before the program runs (its constructor is trivial), so that asking
+// for it costs no guard.
+const eglBinding binding;
+
 } // namespace
 
 const windowSystem* currentEGLBinding()
 {
-    static const eglBinding binding;
     return eglGetCurrentContext() != EGL_NO_CONTEXT ? &binding : nullptr;
 }

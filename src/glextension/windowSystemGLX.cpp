@@ -29,10 +29,13 @@ public:
     }
 };
 
+// Initialised before the program runs (its constructor is trivial), so that asking
+// for it costs no guard.
+const glxBinding binding;
+
 } // namespace
 
 const windowSystem* currentGLXBinding()
 {
-    static const glxBinding binding;
     return glXGetCurrentContext() ? &binding : nullptr;
 }

@@ -60,10 +60,13 @@ private:
 
 thread_local wglBinding::lookedUpGetter wglBinding::lastGetter{nullptr, nullptr};
 
+// Initialised before the program runs (its constructor is trivial), so that asking
+// for it costs no guard.
+const wglBinding binding;
+
 } // namespace
 
 const windowSystem* currentWGLBinding()
 {
-    static const wglBinding binding;
     return wglGetCurrentContext() ? &binding : nullptr;
 }

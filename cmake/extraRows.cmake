@@ -42,37 +42,23 @@ function(glextension_generate_rows outputDir extensions)
   endif()
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
-  # The GL headers as the compiler sees them in a build, guards and all: which
-  # pointer types and functions they declare decides which extensions can have rows.
-  set(probe ${outputDir}/glHeaders.cpp)
-  set(probeText "#include <GL/gl.h>\n#include <GL/glext.h>\n")
-  if(WIN32)
-    string(PREPEND probeText "#include <windows.h>\n")
-  endif()
-  file(WRITE ${probe} "${probeText}")
+  # The generator reads the system's GL headers and the built-in rows through the
+  # compiler's preprocessor, guards and all, as a build sees them.
   if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
-    set(preprocess /E)
+    set(preprocessor ${CMAKE_CXX_COMPILER} /nologo /E)
   else()
-    set(preprocess -E)
+    set(preprocessor ${CMAKE_CXX_COMPILER} -E)
   endif()
   get_target_property(glIncludes OpenGL::GL INTERFACE_INCLUDE_DIRECTORIES)
-  set(includeFlags "")
   foreach(dir IN LISTS glIncludes)
     if(dir)
-      list(APPEND includeFlags -I${dir})
+      list(APPEND preprocessor -I${dir})
     endif()
   endforeach()
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${preprocess} ${includeFlags} ${probe}
-                  OUTPUT_FILE ${outputDir}/glHeaders.i ERROR_VARIABLE preprocessErrors
-                  RESULT_VARIABLE preprocessResult)
-  if(NOT preprocessResult EQUAL 0)
-    message(FATAL_ERROR "  GLEXTENSION_EXTENSIONS: cannot preprocess <GL/gl.h> and <GL/glext.h>:\n"
-                        "${preprocessErrors}")
-  endif()
 
   # -B: no byte code written into the source tree.
   execute_process(COMMAND ${Python3_EXECUTABLE} -B ${generator} --xml ${GLEXTENSION_GL_XML}
-                          --declarations ${outputDir}/glHeaders.i --table ${builtinTable}
+                          --table ${builtinTable} --preprocessor "${preprocessor}"
                           --extensions "${extensions}" --output ${header}
                   OUTPUT_VARIABLE generated ERROR_VARIABLE refused RESULT_VARIABLE result)
   if(NOT result EQUAL 0)

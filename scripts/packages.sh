@@ -6,7 +6,7 @@ RUN_PACKAGES="cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth xdotool imagemagick nlohmann-json3-dev"
 
 TEST_PACKAGES="$RUN_PACKAGES googletest libgtest-dev libgmock-dev libx11-dev libxtst-dev
-  khronos-api libpugixml-dev apitrace valgrind libc6-dbg clang libclang-rt-14-dev llvm-14 mingw-w64 wine wine64 x11-utils
+  khronos-api libgles-dev libpugixml-dev apitrace valgrind libc6-dbg clang libclang-rt-14-dev llvm-14 mingw-w64 wine wine64 x11-utils
   libgl1 libxcomposite1 libxcursor1 libxfixes3 libxi6 libxinerama1 libxrandr2 libxrender1 libxxf86vm1
   python3 dpkg-dev lintian file man-db bash-completion gzip"
 

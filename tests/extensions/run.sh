@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Builds the registry with extra rows and runs the probe program on it.
-#   run.sh default|listed|all|suite|errors SOURCE_DIR WORK_DIR
-#   default  the registry as a subproject, option unset: the built-in table exactly
-#   listed   the registry as a subproject (a shared library) whose parent names the
-#            rows, on Mesa's compatibility and core contexts
-#   all      every extension the headers allow: configured, built, installed, then
-#            used through find_package, through pkg-config and by glextinfo
-#   suite    the registry's own tests (fake binding, real contexts, the Khronos check,
-#            fuzz replay) on a build with the listed rows: their table walks meet
-#            extra rows and shared names
-#   errors   each configure error, with its message
+#   run.sh default|listed|all|suite|errors|generator SOURCE_DIR WORK_DIR
+#   default    the registry as a subproject, option unset: the built-in table exactly
+#   listed     the registry as a subproject (a shared library) whose parent names the
+#              rows, on Mesa's compatibility and core contexts
+#   all        every version and extension of the XML: configured, built, held
+#              against the XML, installed, then used through find_package, through
+#              pkg-config and by glextinfo
+#   suite      the registry's own tests (fake binding, real contexts of every kind,
+#              the Khronos check, fuzz replay) and glextinfo's, on a build with the
+#              newest versions of both APIs and two extensions of both: their table
+#              walks meet version rows, ES rows and shared names
+#   errors     each configure error, with its message
+#   generator  the generator by itself: the built-in rows as the preprocessor reads them
 # WERROR=ON makes the builds treat warnings as errors; SANITIZE_FLAGS, the flags of
 # the project's CUBEVIEW_SANITIZE, builds them sanitized.
 set -euo pipefail
@@ -32,6 +35,9 @@ fi
 # The rows the listed build asks for; GL_NV_command_list is one Mesa does not list.
 listed="GL_KHR_debug;GL_ARB_buffer_storage;GL_ARB_texture_storage;GL_ARB_gl_spirv;GL_NV_command_list"
 required=(GL_KHR_debug GL_ARB_buffer_storage GL_ARB_texture_storage)
+# The suite's rows: every version of both APIs, and two extensions that ES has (one
+# of them desktop GL's too).
+versions="GL_VERSION_4_6;GL_ES_VERSION_3_2;GL_OES_vertex_array_object;GL_KHR_debug"
 
 . "$source/tests/install/consumerSteps.sh"
 
@@ -39,6 +45,40 @@ required=(GL_KHR_debug GL_ARB_buffer_storage GL_ARB_texture_storage)
 run() {
     echo "+ $*"
     "$@" || fail "$* exited with $?"
+}
+
+# Compiles C and C++ sources that include the registry's C header from build $1's
+# tree: alone, and before the system's ES headers (ES 2 and 3's, and ES 1's); with $2
+# "esFirst", also after them, from a copy that is not a system header, so that a
+# declaration of the generated header that one of them made already is an error in
+# C99: its guards must have kept it out.
+checkHeaders() {
+    local build=$1 esFirst=${2:-}
+    local dir=$work/headers
+    mkdir -p "$dir/es"
+    local includes=(-I"$build/src/glextension/generated" -I"$source/src/glextension"
+        -I"$build/src/glextension/version")
+    local strict=(-Wall -Wextra -pedantic-errors -Werror -fsyntax-only "${includes[@]}")
+    local main="int main(void) { return glExtensionCount() > 0; }"
+    printf '#include "glExtensionC.h"\n%s\n' "$main" >"$dir/alone.c"
+    quiet "${CC:-cc}" -std=c99 "${strict[@]}" "$dir/alone.c"
+    quiet "${CXX:-c++}" -x c++ -std=c++17 "${strict[@]}" "$dir/alone.c"
+    cp -r /usr/include/GLES /usr/include/GLES2 /usr/include/GLES3 /usr/include/KHR "$dir/es/"
+    local es i=0
+    for es in "#include <GLES3/gl32.h>
+#include <GLES2/gl2ext.h>" "#include <GLES/gl.h>
+#include <GLES/glext.h>"; do
+        i=$((i + 1))
+        printf '#include "glExtensionC.h"\n%s\n%s\n' "$es" "$main" >"$dir/esAfter$i.c"
+        quiet "${CC:-cc}" -std=c11 "${strict[@]}" "$dir/esAfter$i.c"
+        quiet "${CXX:-c++}" -x c++ -std=c++17 "${strict[@]}" "$dir/esAfter$i.c"
+        if [ "$esFirst" = esFirst ]; then
+            printf '%s\n#include "glExtensionC.h"\n%s\n' "$es" "$main" >"$dir/esBefore$i.c"
+            quiet "${CC:-cc}" -std=c99 "${strict[@]}" -I"$dir/es" "$dir/esBefore$i.c"
+            quiet "${CXX:-c++}" -x c++ -std=c++17 "${strict[@]}" -I"$dir/es" "$dir/esBefore$i.c"
+        fi
+    done
+    echo "headers: the generated header compiles in C99 and C++, alone and before the ES headers${esFirst:+ and after them}"
 }
 
 # Configures the probe with the registry as its subproject and builds it.
@@ -72,10 +112,15 @@ listed)
     run "$work/build/probe" core "${required[@]}"
     ;;
 all)
-    quiet cmake -S "$source" -B "$work/build" -DGLEXTENSION_EXTENSIONS=all -DBUILD_TESTING=OFF \
-        -DCUBEVIEW_BUILD_VIEWER=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" "${sanitize[@]}"
+    # With the tests (for the Khronos check) and so the viewer, whose tests need it;
+    # only the targets below are built.
+    quiet cmake -S "$source" -B "$work/build" -DGLEXTENSION_EXTENSIONS=all -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        "$werror" "${sanitize[@]}"
     grep 'glExtension:' "$work/step.log"
-    cmake --build "$work/build" "${jobs[@]}" --target glextension glextinfo
+    cmake --build "$work/build" "${jobs[@]}" --target glextension glextinfo registryKhronosTableTest
+    # The rows against the XML, and against the set worked out from it apart.
+    run "$work/build/tests/registry/registryKhronosTableTest"
+    checkHeaders "$work/build"
     installMoved "$work/build" "$work/prefix"
     header=$(find "$work/prefix" -name glExtensionExtraRows.h)
     [ -n "$header" ] || fail "the generated glExtensionExtraRows.h is not installed"
@@ -100,13 +145,17 @@ all)
     done
     ;;
 suite)
-    quiet cmake -S "$source" -B "$work/build" -DGLEXTENSION_EXTENSIONS="$listed" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        "$werror"
+    quiet cmake -S "$source" -B "$work/build" -DGLEXTENSION_EXTENSIONS="$versions" \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror"
+    grep 'glExtension:' "$work/step.log"
     cmake --build "$work/build" "${jobs[@]}" --target registryFakeTest registryRealContextTest \
-        registryKhronosTableTest registryFuzzReplay
+        registryRealContextTest_eglEs20 registryRealContextTest_eglEs30 registryKhronosTableTest registryFuzzReplay \
+        glextinfoTest
+    # glextinfo too: its version rows against the driver's version.
     quiet ctest --test-dir "$work/build" "${jobs[@]}" --output-on-failure \
-        -R '^(registryFakeTest|registryRealContextTest|registryKhronosTableTest|fuzz)\.'
+        -R '^(registryFakeTest|registryRealContextTest(_eglEs[0-9]+)?|registryKhronosTableTest|fuzz|glextinfo)\.'
     tail -n 5 "$work/step.log"
+    checkHeaders "$work/build" esFirst
     ;;
 errors)
     # Each case: the options, then the lines its configure must print, '|' between.
@@ -115,8 +164,13 @@ errors)
         "-DGLEXTENSION_EXTENSIONS=GL_KHR_debugg|unknown extension GL_KHR_debugg; nearest names in the XML: GL_KHR_debug"
         "-DGLEXTENSION_EXTENSIONS=GL_arb_BUFFER_storage|unknown extension GL_arb_BUFFER_storage; nearest names in the XML: GL_ARB_buffer_storage"
         "-DGLEXTENSION_EXTENSIONS=GL_KHR_debug -DGLEXTENSION_GL_XML=$work/none/gl.xml|GLEXTENSION_GL_XML: no file $work/none/gl.xml"
-        "-DGLEXTENSION_EXTENSIONS=GL_ARB_buffer_storage;GL_EXT_fixture_only -DGLEXTENSION_GL_XML=$xmlFixture|GL_EXT_fixture_only is refused: the system's GL/glext.h does not declare glFixtureOnlyEXT, glFixtureOnlyOtherEXT"
-        "-DGLEXTENSION_EXTENSIONS=GL_OES_fixture_es -DGLEXTENSION_GL_XML=$xmlFixture|GL_OES_fixture_es is not a desktop GL extension"
+        "-DGLEXTENSION_EXTENSIONS=GL_ARB_buffer_storage;GL_EXT_fixture_only -DGLEXTENSION_GL_XML=$xmlFixture|GL_EXT_fixture_only is refused: the XML declares no command glFixtureOnlyEXT"
+        "-DGLEXTENSION_EXTENSIONS=GL_OES_fixture_sc -DGLEXTENSION_GL_XML=$xmlFixture|GL_OES_fixture_sc is for none of GL, OpenGL ES 1 and OpenGL ES 2"
+        "-DGLEXTENSION_EXTENSIONS=GL_bad)x -DGLEXTENSION_GL_XML=$xmlFixture|the XML's name 'GL_bad)x' is not a C identifier"
+        "-DGLEXTENSION_EXTENSIONS=all -DGLEXTENSION_GL_XML=$xmlFixture|the XML's name 'GL_bad)x' is not a C identifier"
+        "-DGLEXTENSION_EXTENSIONS=GL_EXT_fixture_bad -DGLEXTENSION_GL_XML=$xmlFixture|the XML's declaration of glFixtureBadEXT is not plain C"
+        "-DGLEXTENSION_EXTENSIONS=GL_VERSION_4_7|unknown version GL_VERSION_4_7; nearest names in the XML: GL_VERSION_4_6"
+        "-DGLEXTENSION_EXTENSIONS=GL_SC_VERSION_2_0|GL_SC_VERSION_2_0 is a version of glsc2, which the registry does not load"
         "-DGLEXTENSION_EXTENSIONS=all;GL_KHR_debug|'all' stands alone"
     )
     i=0
@@ -135,6 +189,63 @@ errors)
         }
         echo "ok: $options -> $expected"
     done
+    ;;
+generator)
+    # The built-in rows come through the preprocessor: spaces inside a row, where a
+    # reading of the text would have lost it, change nothing in what is generated.
+    table=$source/src/glextension/glExtensionTable.h
+    mkdir -p "$work/plain" "$work/spaced"
+    sed -e 's/ENTRY(GL_ARB_sync, glFenceSync, PFNGLFENCESYNCPROC, any)/ENTRY( GL_ARB_sync,glFenceSync ,  PFNGLFENCESYNCPROC, any )/' \
+        -e 's/ENTRY(GL_ARB_vertex_array_object, glGenVertexArrays, /ENTRY(GL_ARB_vertex_array_object,  glGenVertexArrays,/' \
+        "$table" >"$work/spaced/glExtensionTable.h"
+    [ "$(diff "$table" "$work/spaced/glExtensionTable.h" | grep -c '^>')" = 2 ] || fail "the spaced table differs in other than two rows"
+    # generate TABLE NAMES OUTPUT [--xml FILE]
+    generate() {
+        python3 -B "$source/src/glextension/generateRows.py" --xml /usr/share/khronos-api/gl.xml --table "$1" \
+            --preprocessor "${CXX:-c++};-E" --extensions "$2" --output "$3" "${@:4}"
+    }
+    for names in "GL_VERSION_3_2;GL_ARB_sync;GL_ES_VERSION_3_0" all; do
+        quiet generate "$table" "$names" "$work/plain/rows.h"
+        quiet generate "$work/spaced/glExtensionTable.h" "$names" "$work/spaced/rows.h"
+        cmp "$work/plain/rows.h" "$work/spaced/rows.h" || fail "spaces inside a built-in row changed the rows of $names"
+        # glFenceSync (GL 3.2) and glGenVertexArrays (GL and ES 3.0) are the built-in
+        # rows' pointers, never extra ones.
+        for name in glFenceSync glGenVertexArrays; do
+            sed -n '/GLEXTENSION_EXTRA_POINTERS/,$p' "$work/plain/rows.h" | grep -q "$name" &&
+                fail "$name of a built-in row has a pointer of its own among the extra rows of $names"
+            grep -q "ENTRY(GL_VERSION_3_[02], $name," "$work/plain/rows.h" ||
+                fail "no version row of $names carries $name"
+        done
+        echo "ok: $names generated alike from the spaced table"
+    done
+    # Types no system header has come from the XML, each after the one it requires,
+    # under the guard of the block that an ES header would declare them in; the
+    # header compiles in C99 and C++ with the pointers declared.
+    quiet generate "$table" GL_EXT_fixture_types "$work/plain/glExtensionExtraRows.h" \
+        --xml "$source/tests/extensions/fixture/types.xml"
+    header=$work/plain/glExtensionExtraRows.h
+    expected="#if !defined(GL_EXT_fixture_types)
+typedef struct __GLfixture *GLfixtureBaseEXT;
+typedef GLfixtureBaseEXT GLfixtureHandleEXT;
+typedef void (APIENTRY *GLFIXTUREPROCEXT)(GLenum kind, const void *userParam);
+#endif"
+    grep -qzF "$expected" "$header" || { cat "$header"; fail "the fixture's types are not declared in order, guarded"; }
+    grep -qF 'typedef GLfixtureHandleEXT (APIENTRYP PFNGLFIXTURECREATEEXTPROC) (GLFIXTUREPROCEXT callback, const void *userParam);' "$header" ||
+        fail "no pointer type for glFixtureCreateEXT"
+    grep -qF 'ENTRY(GL_EXT_fixture_types, glFixtureDeleteEXT, PFNGLFIXTUREDELETEEXTPROC, gles2)' "$header" ||
+        fail "no gles2 entry for glFixtureDeleteEXT"
+    printf '%s\n' '#include <GL/gl.h>' '#include <GL/glext.h>' '#include "glExtensionExtraRows.h"' \
+        '#define DECLARE(row, name, type, apis) extern type p##name;' 'GLEXTENSION_EXTRA_POINTERS(DECLARE)' \
+        'int main(void) { return pglFixtureCreateEXT != 0 && pglFixtureDeleteEXT != 0; }' >"$work/plain/types.c"
+    quiet "${CC:-cc}" -std=c99 -Wall -Wextra -pedantic-errors -Werror -fsyntax-only -I"$work/plain" "$work/plain/types.c"
+    quiet "${CXX:-c++}" -x c++ -std=c++17 -Wall -Wextra -pedantic-errors -Werror -fsyntax-only -I"$work/plain" \
+        "$work/plain/types.c"
+    echo "ok: types the headers lack declared from the XML"
+    # GL 1.0 and 1.1 are the GL library's own exports: no row, and a note saying so.
+    quiet generate "$table" "GL_VERSION_1_1" "$work/plain/rows.h"
+    grep -q "GL_VERSION_1_1 has no row: its functions are the GL library's own exports" "$work/step.log" ||
+        fail "no note for GL_VERSION_1_1"
+    grep -q '^// 0 extra rows' "$work/plain/rows.h" || fail "GL_VERSION_1_1 gave rows"
     ;;
 *)
     fail "unknown case $case"

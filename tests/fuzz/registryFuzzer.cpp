@@ -63,6 +63,15 @@ public:
 
     procAddress getterAddress() const { return knowsGetter ? addressOf(0) : nullptr; }
 
+    // What a lookup of the table entry at index answers: glGetStringi (a GL 3.0
+    // command) is the fake's own.
+    procAddress lookupAddress(std::size_t index) const
+    {
+        if (knownEntryPoints[index].name == "glGetStringi")
+            return knowsGetStringi ? reinterpret_cast<procAddress>(&getStringi) : nullptr;
+        return entryAddress(index);
+    }
+
     procAddress getProcAddress(const char* name) const override
     {
         fakeBinding::getProcAddress(name); // records the lookup; glGetStringi answers from this fake
@@ -135,12 +144,31 @@ std::string lowerAscii(const std::string& text)
     return lowered;
 }
 
-// loweredList: the list's names through lowerAscii.
-bool modelSupports(const names& loweredList, const std::string& query)
+// The version a query names, in any letter case: "gl_version_" or "gl_es_version_",
+// then exactly a digit, '_' and a digit.
+std::optional<glExtensionVersion> queriedVersion(const std::string& lowered)
+{
+    for (const bool es : {false, true}) {
+        const std::string prefix = es ? "gl_es_version_" : "gl_version_";
+        if (lowered.size() != prefix.size() + 3 || lowered.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const char* rest = lowered.c_str() + prefix.size();
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (digit(rest[0]) && rest[1] == '_' && digit(rest[2]))
+            return glExtensionVersion{rest[0] - '0', rest[2] - '0', es, false};
+    }
+    return std::nullopt;
+}
+
+// loweredList: the list's names through lowerAscii. A version's name answers from
+// the context's version, listed or not.
+bool modelSupports(const names& loweredList, const glExtensionVersion& context, const std::string& query)
 {
     if (query.empty())
         return false; // an empty name is no extension
     const std::string lowered = lowerAscii(query);
+    if (const auto version = queriedVersion(lowered))
+        return reaches(context, *version);
     return std::find(loweredList.begin(), loweredList.end(), lowered) != loweredList.end();
 }
 
@@ -175,15 +203,31 @@ bool modelGather(names& list, const fuzzBinding& fake, names& lookups, int& bind
     return true;
 }
 
-// The lookups that loading makes for list, and the pointers it leaves behind.
+// The lookups that loading makes for list, and the pointers it leaves behind: the
+// version rows the fake's version reaches, in table order, then the rows of the
+// listed names (a version's name lists no row), each row's entries of its API.
 void modelLoad(const names& list, const fuzzBinding& fake, names& lookups, std::vector<procAddress>& pointers)
 {
+    const glExtensionVersion context = fake.context();
+    // A built-in row looks up every entry each time it loads; a version or extra row
+    // only the commands not looked up yet in this build.
+    std::vector<bool> lookedUp(knownEntryPoints.size(), false);
+    const auto load = [&](std::size_t i) {
+        if (!loadsOn(knownEntryPoints[i].apis, context))
+            return;
+        const bool builtin = i < builtinEntryPoints.size();
+        if (builtin || !lookedUp[pointerIndices[i]])
+            lookups.push_back(knownEntryPoints[i].name);
+        lookedUp[pointerIndices[i]] = true;
+        pointers[pointerIndices[i]] = fake.lookupAddress(pointerIndices[i]);
+    };
+    for (std::size_t i = 0; i < knownEntryPoints.size(); ++i)
+        if (const auto version = versionOfRow(knownEntryPoints[i].extension); version && reaches(context, *version))
+            load(i);
     for (const std::string& name : list)
         for (std::size_t i = 0; i < knownEntryPoints.size(); ++i)
-            if (knownEntryPoints[i].extension == name) {
-                lookups.push_back(knownEntryPoints[i].name);
-                pointers[pointerIndices[i]] = fake.entryAddress(pointerIndices[i]);
-            }
+            if (knownEntryPoints[i].extension == name && !versionOfRow(name))
+                load(i);
 }
 
 // --- Checks ----------------------------------------------------------------------
@@ -218,7 +262,7 @@ void checkPointers(const std::vector<procAddress>& model)
 }
 
 // The fuzzed queries, and every listed name with its ASCII letters' case turned over.
-void checkQueries(const glExtension& registry, const names& model, const names& queries)
+void checkQueries(const glExtension& registry, const fuzzBinding& fake, const names& model, const names& queries)
 {
     names all = queries;
     for (const std::string& name : model) {
@@ -232,7 +276,7 @@ void checkQueries(const glExtension& registry, const names& model, const names& 
     for (const std::string& name : model)
         lowered.push_back(lowerAscii(name));
     for (const std::string& query : all) {
-        if (registry.isSupported(query) != modelSupports(lowered, query))
+        if (registry.isSupported(query) != modelSupports(lowered, fake.context(), query))
             fail("isSupported", "\"" + query + "\" over " + show(model));
         if (glExtension::toLower(query) != lowerAscii(query))
             fail("toLower", query);
@@ -333,7 +377,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fake.bindingStringCalls != bindingCalls)
         fail("strings asked",
              std::to_string(fake.glStringCalls) + " " + std::to_string(fake.bindingStringCalls));
-    checkQueries(*registry, model, queries);
+    checkQueries(*registry, fake, model, queries);
 
     // Built: it keeps what it has, empty or not, and asks nothing again.
     contextCurrent = false;

@@ -235,7 +235,8 @@ TEST(glextinfoMissingEntryPoints, areNamedInTheirRows)
             EXPECT_TRUE(row.at("listed").get<bool>()) << name;
         }
         EXPECT_EQ(row.at("missing").get<std::vector<std::string>>(), expectedMissing) << name;
-        const std::size_t total = rowNames(name).size();
+        const std::size_t total =
+            rowNames(name, reportedContext(report.at("version"), report.at("profile"))).size();
         EXPECT_EQ(row.at("found"), row.at("listed").get<bool>() ? total - expectedMissing.size() : 0u) << name;
     }
 

@@ -131,6 +131,28 @@ TEST_P(glextinfoOnContext, jsonAgreesWithTheDriverAndTheTable)
     const auto names = report.at("extensions").get<std::vector<std::string>>();
     EXPECT_EQ(names, driver.names);
 
+    // The version rows of the context's API, reached as its version says; the entry
+    // points counted are those looked up on it.
+    const glExtensionVersion context{major, minor, tested.request.kind == contextKind::es,
+                                     tested.request.kind == contextKind::core};
+    std::vector<std::string> versions;
+    for (const std::string& row : tableRows())
+        if (const auto version = versionOfRow(row); version && version->es == context.es && !(context.es && major < 2))
+            versions.push_back(row);
+    const json& shownVersions = report.at("versions");
+    ASSERT_EQ(shownVersions.size(), versions.size());
+    for (std::size_t i = 0; i < versions.size(); ++i) {
+        const json& row = shownVersions[i];
+        SCOPED_TRACE(versions[i]);
+        const bool reached = reaches(context, *versionOfRow(versions[i]));
+        const std::size_t rowSize = rowNames(versions[i], context).size();
+        EXPECT_EQ(row.at("name"), versions[i]);
+        EXPECT_EQ(row.at("reached"), reached);
+        EXPECT_EQ(row.at("entryPoints"), rowSize);
+        EXPECT_EQ(row.at("found"), reached ? rowSize : 0u);
+        EXPECT_EQ(row.at("missing"), json::array());
+    }
+
     const json& known = report.at("known");
     const std::vector<std::string> extensions = tableExtensions();
     ASSERT_EQ(known.size(), extensions.size());
@@ -140,7 +162,7 @@ TEST_P(glextinfoOnContext, jsonAgreesWithTheDriverAndTheTable)
         SCOPED_TRACE(extensions[i]);
         const bool listed = std::find(names.begin(), names.end(), extensions[i]) != names.end();
         listedRows += listed;
-        const std::size_t rowSize = rowNames(extensions[i]).size();
+        const std::size_t rowSize = rowNames(extensions[i], context).size();
         EXPECT_EQ(row.at("name"), extensions[i]);
         EXPECT_EQ(row.at("listed"), listed);
         EXPECT_EQ(row.at("entryPoints"), rowSize);
@@ -174,12 +196,33 @@ TEST_P(glextinfoOnContext, linesSayTheSameAsTheJson)
         expected << key << ": " << report.at(key).get<std::string>() << '\n';
     expected << "extensions: " << names.size() << " (GL " << glCount << ", " << tested.binding << ' '
              << static_cast<std::ptrdiff_t>(names.size()) - glCount << ")\n";
-    expected << "known: " << report.at("known").size() << '\n';
+    expected << "versions: " << report.at("versions").size() << '\n';
     std::istringstream lines(lineRun.out);
     std::string head;
     for (std::string line; head.size() < expected.str().size() && std::getline(lines, line);)
         head += line + '\n';
     EXPECT_EQ(head, expected.str());
+
+    for (const json& row : report.at("versions")) {
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line));
+        std::istringstream words(line);
+        std::string name, state, count;
+        words >> name >> state;
+        const bool reached = state == "reached";
+        if (state == "not")
+            words >> state;
+        words >> count;
+        EXPECT_EQ(line.substr(0, 2), "  ");
+        EXPECT_EQ(name, row.at("name"));
+        EXPECT_EQ(state, "reached") << line;
+        EXPECT_EQ(reached, row.at("reached").get<bool>()) << line;
+        EXPECT_EQ(count, std::to_string(row.at("found").get<int>()) + '/' +
+                             std::to_string(row.at("entryPoints").get<int>()));
+    }
+    std::string knownLine;
+    ASSERT_TRUE(std::getline(lines, knownLine));
+    EXPECT_EQ(knownLine, "known: " + std::to_string(report.at("known").size()));
 
     for (const json& row : report.at("known")) {
         std::string line;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "glExtension.h"
 #include "process.h"
 #include "xvfb.h"
 
@@ -45,6 +46,17 @@ inline glextinfoRun runGlextinfo(const std::vector<std::string>& args,
     run.out = child.standardOutput();
     run.err = child.standardError();
     return run;
+}
+
+// The context a report describes: the numbers of its version string (past an
+// "OpenGL ES" prefix) and its profile.
+inline glExtensionVersion reportedContext(const std::string& version, const std::string& profile)
+{
+    glExtensionVersion context{0, 0, profile == "es", profile == "core"};
+    const std::size_t digit = version.find_first_of("0123456789");
+    if (digit != std::string::npos)
+        std::sscanf(version.c_str() + digit, "%d.%d", &context.major, &context.minor);
+    return context;
 }
 
 // Runs glextinfo with its standard output on outFd (which it shares with this

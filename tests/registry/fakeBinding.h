@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -56,21 +57,35 @@ struct glExtensionTestAccess {
     static std::vector<std::string> names(const registry& built) { return names(built.inside()); }
 };
 
-// One entry point of the table: its extension, its name and a reader of its pointer.
+// One entry point of the table: its row (an extension or a version), its name, the
+// contexts it loads on (the table's apis token) and a reader of its pointer.
 struct tableEntry {
     std::string extension;
     std::string name;
+    std::string apis;
     windowSystem::procAddress (*pointer)();
 };
 
-// Built before main: as a function-local static, its 236-entry initialiser would give
-// the function a large frame to set up on every call, which the fuzzer makes often.
+// The table as constants, made strings before main: an initialiser of thousands of
+// strings would take the compiler minutes, and as a function-local static it would
+// give the function a large frame to set up on every call, which the fuzzer makes
+// often.
+struct tableConstant {
+    const char* extension;
+    const char* name;
+    const char* apis;
+    windowSystem::procAddress (*pointer)();
+    operator tableEntry() const { return {extension, name, apis, pointer}; }
+};
+
 #define REGISTRY_TEST_ENTRY(extension, name, type, apis)                                                           \
-    {#extension, #name, [] { return reinterpret_cast<windowSystem::procAddress>(p##name); }},
-inline const std::vector<tableEntry> knownEntryPoints = {GLEXTENSION_TABLE(REGISTRY_TEST_ENTRY)};
-// The built-in rows alone, without the extra rows a build may add after them.
-inline const std::vector<tableEntry> builtinEntryPoints = {GLEXTENSION_BUILTIN_TABLE(REGISTRY_TEST_ENTRY)};
+    {#extension, #name, #apis, [] { return reinterpret_cast<windowSystem::procAddress>(p##name); }},
+inline constexpr tableConstant tableConstants[] = {GLEXTENSION_TABLE(REGISTRY_TEST_ENTRY)};
+inline constexpr tableConstant builtinConstants[] = {GLEXTENSION_BUILTIN_TABLE(REGISTRY_TEST_ENTRY)};
 #undef REGISTRY_TEST_ENTRY
+inline const std::vector<tableEntry> knownEntryPoints(std::begin(tableConstants), std::end(tableConstants));
+// The built-in rows alone, without the extra rows a build may add after them.
+inline const std::vector<tableEntry> builtinEntryPoints(std::begin(builtinConstants), std::end(builtinConstants));
 
 // For each entry, the index of the first entry with its name: rows that share a
 // name share its one pointer.
@@ -82,18 +97,61 @@ inline const std::vector<std::size_t> pointerIndices = [] {
     return indices;
 }();
 
-// The entry-point names whose pointers loading the rows of extensions sets.
-template <typename extensionSet> std::set<std::string> loadedNames(const extensionSet& extensions)
+// The version a version row's name stands for (GL_VERSION_3_0, GL_ES_VERSION_3_0);
+// nothing for an extension row.
+inline std::optional<glExtensionVersion> versionOfRow(const std::string& row)
+{
+    int major = 0, minor = 0;
+    char rest = 0;
+    for (const bool es : {false, true}) {
+        const char* const format = es ? "GL_ES_VERSION_%1d_%1d%c" : "GL_VERSION_%1d_%1d%c";
+        if (std::sscanf(row.c_str(), format, &major, &minor, &rest) == 2)
+            return glExtensionVersion{major, minor, es, false};
+    }
+    return std::nullopt;
+}
+
+// Whether a context of this version is of the version row's API and reaches it.
+inline bool reaches(const glExtensionVersion& context, const glExtensionVersion& row)
+{
+    return context.major > 0 && context.es == row.es &&
+           (context.major > row.major || (context.major == row.major && context.minor >= row.minor));
+}
+
+// Whether an entry of this apis token is looked up on a context of this version.
+inline bool loadsOn(const std::string& apis, const glExtensionVersion& context)
+{
+    if (apis == "any")
+        return true;
+    if (context.es)
+        return apis == (context.major >= 2 ? "gles2" : "gles1");
+    return apis == "gl" || (apis == "compatibility" && !context.core);
+}
+
+// Whether a row loads on a context of this version that lists these names: a
+// version row when the context reaches it, an extension row when it is listed.
+template <typename extensionSet>
+bool rowLoads(const std::string& row, const extensionSet& listed, const glExtensionVersion& context)
+{
+    if (const auto version = versionOfRow(row))
+        return reaches(context, *version);
+    return std::find(listed.begin(), listed.end(), row) != listed.end();
+}
+
+// The entry-point names whose pointers loading sets on a context of this version
+// that lists these names.
+template <typename extensionSet>
+std::set<std::string> loadedNames(const extensionSet& listed, const glExtensionVersion& context)
 {
     std::set<std::string> names;
     for (const tableEntry& entry : knownEntryPoints)
-        if (std::find(extensions.begin(), extensions.end(), entry.extension) != extensions.end())
+        if (loadsOn(entry.apis, context) && rowLoads(entry.extension, listed, context))
             names.insert(entry.name);
     return names;
 }
 
-// The table's extension names in table order.
-inline std::vector<std::string> tableExtensions()
+// The table's row names in table order, versions and extensions.
+inline std::vector<std::string> tableRows()
 {
     std::vector<std::string> names;
     for (const tableEntry& entry : knownEntryPoints)
@@ -102,7 +160,17 @@ inline std::vector<std::string> tableExtensions()
     return names;
 }
 
-// The entry-point names of one extension's row, in table order.
+// The table's extension rows in table order: every row but the version rows.
+inline std::vector<std::string> tableExtensions()
+{
+    std::vector<std::string> names;
+    for (const std::string& row : tableRows())
+        if (!versionOfRow(row))
+            names.push_back(row);
+    return names;
+}
+
+// The entry-point names of one row, in table order.
 inline std::vector<std::string> rowNames(const std::string& extension)
 {
     std::vector<std::string> names;
@@ -110,6 +178,62 @@ inline std::vector<std::string> rowNames(const std::string& extension)
         if (entry.extension == extension)
             names.push_back(entry.name);
     return names;
+}
+
+// The entry-point names of one row that a context of this version looks up, in table order.
+inline std::vector<std::string> rowNames(const std::string& extension, const glExtensionVersion& context)
+{
+    std::vector<std::string> names;
+    for (const tableEntry& entry : knownEntryPoints)
+        if (entry.extension == extension && loadsOn(entry.apis, context))
+            names.push_back(entry.name);
+    return names;
+}
+
+// What loading looks up on a context of this version that lists these names: the
+// version rows it reaches in table order, then the listed extension rows in list
+// order (each once per listing), each row's entries of the context's API.
+inline std::vector<std::string> loadLookups(const std::vector<std::string>& listed, const glExtensionVersion& context)
+{
+    // A built-in row looks up all of its entry points each time it loads; a version
+    // or extra row only the commands this build has not looked up yet.
+    std::set<std::string> builtinRows;
+    for (const tableEntry& entry : builtinEntryPoints)
+        builtinRows.insert(entry.extension);
+    std::set<std::string> lookedUp;
+    std::vector<std::string> lookups;
+    const auto load = [&](const std::string& row) {
+        for (const std::string& name : rowNames(row, context)) {
+            if (builtinRows.count(row) || !lookedUp.count(name))
+                lookups.push_back(name);
+            lookedUp.insert(name);
+        }
+    };
+    for (const std::string& row : tableRows())
+        if (const auto version = versionOfRow(row); version && reaches(context, *version))
+            load(row);
+    const std::vector<std::string> extensions = tableExtensions();
+    for (const std::string& name : listed)
+        if (std::find(extensions.begin(), extensions.end(), name) != extensions.end())
+            load(name);
+    return lookups;
+}
+
+// The reader of a command's pointer, or null when no row of the table holds it.
+inline windowSystem::procAddress (*pointerOf(const std::string& command))()
+{
+    for (const tableEntry& entry : knownEntryPoints)
+        if (entry.name == command)
+            return entry.pointer;
+    return nullptr;
+}
+
+// Whether every one of these rows is a row of the table.
+inline bool tableHasRows(const std::vector<std::string>& rows)
+{
+    const std::vector<std::string> all = tableRows();
+    return std::all_of(rows.begin(), rows.end(),
+                       [&](const std::string& row) { return std::find(all.begin(), all.end(), row) != all.end(); });
 }
 
 // The registry never resets its program-wide pointers; tests do, between cases.
@@ -173,6 +297,25 @@ public:
         return fake;
     }
 
+    // The version the fake's GL_VERSION, profile mask and flags make its context:
+    // "OpenGL ES" first for ES, then major.minor; the profile from 3.2 on, the
+    // forward-compatible flag from 3.0 on.
+    glExtensionVersion context() const
+    {
+        glExtensionVersion version{0, 0, false, false};
+        if (!glVersion)
+            return version;
+        version.es = glVersion->rfind("OpenGL ES", 0) == 0;
+        const std::size_t digit = glVersion->find_first_of("0123456789");
+        if (digit == std::string::npos ||
+            std::sscanf(glVersion->c_str() + digit, "%d.%d", &version.major, &version.minor) != 2)
+            return glExtensionVersion{0, 0, false, false};
+        const bool forwardCompatible = (contextFlags & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT) && version.major >= 3;
+        const bool profiles = version.major > 3 || (version.major == 3 && version.minor >= 2);
+        version.core = !version.es && ((coreProfile && profiles) || forwardCompatible);
+        return version;
+    }
+
     procAddress addressFor(const std::string& name) const
     {
         const auto found = entryPoints.find(name);
@@ -199,7 +342,7 @@ public:
         case GL_CONTEXT_PROFILE_MASK:
             return coreProfile ? GL_CONTEXT_CORE_PROFILE_BIT : GL_CONTEXT_COMPATIBILITY_PROFILE_BIT;
         case GL_CONTEXT_FLAGS:
-            return forwardCompatible ? GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT : 0;
+            return contextFlags;
         default:
             return 0;
         }
@@ -248,7 +391,7 @@ public:
     // GL_VERSION: a compatibility context unless a test says otherwise.
     std::optional<std::string> glVersion = "2.1 Fake";
     bool coreProfile = false;
-    bool forwardCompatible = false;
+    int contextFlags = 0;
     std::vector<std::optional<std::string>> indexedNames;
     std::optional<std::string> bindingNames;
     std::map<std::string, procAddress> entryPoints;

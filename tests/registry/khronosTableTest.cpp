@@ -1,11 +1,15 @@
 // The table of known extensions held against the Khronos XML registry (gl.xml and
-// wgl.xml): every row is a real extension, every entry point a real command, every
-// pointer type the one its name implies. On GLX a misspelt lookup still answers a
-// working-looking stub, so nothing else would notice a misspelling.
+// wgl.xml): every row is a real extension or version, every entry point a real
+// command, every pointer type the one its name implies; the generated rows are
+// whole, with each command's APIs as the XML has them, and they are exactly the rows
+// the build asked for. On GLX a misspelt lookup still answers a working-looking stub,
+// so nothing else would notice a misspelling.
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,15 +24,29 @@ struct row {
     std::string extension;
     std::string name;
     std::string type;
+    std::string apis;
 };
 
-#define KHRONOS_TEST_ENTRY(extension, name, type, apis) {#extension, #name, #type},
-const row table[] = {GLEXTENSION_TABLE(KHRONOS_TEST_ENTRY)};
+// The table as constants, made strings at run time: an initialiser of thousands of
+// strings would take the compiler minutes.
+struct tableRow {
+    const char* extension;
+    const char* name;
+    const char* type;
+    const char* apis;
+    operator row() const { return {extension, name, type, apis}; }
+};
+
+#define KHRONOS_TEST_ENTRY(extension, name, type, apis) {#extension, #name, #type, #apis},
+constexpr tableRow tableRows[] = {GLEXTENSION_TABLE(KHRONOS_TEST_ENTRY)};
+constexpr tableRow builtinTableRows[] = {GLEXTENSION_BUILTIN_TABLE(KHRONOS_TEST_ENTRY)};
 #undef KHRONOS_TEST_ENTRY
+const std::vector<row> table(std::begin(tableRows), std::end(tableRows));
+const std::vector<row> builtinTable(std::begin(builtinTableRows), std::end(builtinTableRows));
 
 // The getter is no row's, but the registry looks it up by name as well.
 const row getter = {"WGL_ARB_extensions_string", "wglGetExtensionsStringARB",
-                    "PFNWGLGETEXTENSIONSSTRINGARBPROC"};
+                    "PFNWGLGETEXTENSIONSSTRINGARBPROC", "any"};
 
 // Entry points filed under a row whose command list in the registry lacks them
 // and that are not the core name of one of its own commands either: the table
@@ -45,15 +63,64 @@ const std::map<std::string, std::set<std::string>> filedByFunction = {
     {"GL_ARB_vertex_program", {"glIsProgram", "glIsShader"}},
 };
 
+// An entry as the XML makes it: a command and the apis token of the contexts it
+// loads on.
+using xmlEntry = std::pair<std::string, std::string>;
+
 // What the test needs of one XML registry file.
 struct khronosRegistry {
     std::set<std::string> extensions;
     std::set<std::string> commands;
     // command -> the command it is an alias of (its promoted or suffixed twin)
     std::map<std::string, std::string> aliasOf;
-    // extension -> the commands its <require> blocks list
+    // extension or feature -> the commands its <require> blocks list
     std::map<std::string, std::set<std::string>> required;
+    // The rows the XML has, in its order: the versions of GL from 1.2 and of ES 2 and
+    // later, and the extensions of GL and ES with commands, each with its entries.
+    std::vector<std::string> desktopVersions, esVersions, extensionRows;
+    std::map<std::string, std::set<xmlEntry>> rowEntries;
 };
+
+std::set<std::string> apisOf(const pugi::xml_node& extension)
+{
+    std::set<std::string> apis;
+    std::string supported = extension.attribute("supported").value();
+    for (std::size_t begin = 0, bar; begin <= supported.size(); begin = bar + 1) {
+        bar = supported.find('|', begin);
+        if (bar == std::string::npos)
+            bar = supported.size();
+        const std::string api = supported.substr(begin, bar - begin);
+        apis.insert(api == "glcore" ? "gl" : api);
+    }
+    return apis;
+}
+
+// The entries of a feature or an extension on one API: the commands of its <require>
+// blocks for every API or for this one. A desktop command is the compatibility
+// profile's when every block that requires it is, or when a later feature removes it
+// from the core profile.
+std::set<xmlEntry> entriesOf(const pugi::xml_node& block, const std::string& api,
+                             const std::set<std::string>& removedFromCore)
+{
+    std::map<std::string, bool> compatibilityOnly;
+    for (const pugi::xml_node& require : block.children("require")) {
+        const std::string requiredApi = require.attribute("api").value();
+        if (!requiredApi.empty() && requiredApi != api)
+            continue;
+        const bool compatibility = std::string(require.attribute("profile").value()) == "compatibility";
+        for (const pugi::xml_node& command : require.children("command")) {
+            const auto [at, fresh] = compatibilityOnly.emplace(command.attribute("name").value(), compatibility);
+            if (!fresh)
+                at->second = at->second && compatibility;
+        }
+    }
+    std::set<xmlEntry> entries;
+    for (const auto& [command, compatibility] : compatibilityOnly) {
+        const bool removed = removedFromCore.count(command) > 0;
+        entries.insert({command, api == "gl" && (compatibility || removed) ? "compatibility" : api});
+    }
+    return entries;
+}
 
 khronosRegistry load(const std::string& file)
 {
@@ -72,6 +139,47 @@ khronosRegistry load(const std::string& file)
         registry.extensions.insert(name);
         for (const pugi::xpath_node& command : node.node().select_nodes("require/command"))
             registry.required[name].insert(command.node().attribute("name").value());
+        std::set<xmlEntry> entries;
+        for (const std::string& api : apisOf(node.node()))
+            if (api == "gl" || api == "gles1" || api == "gles2")
+                for (const xmlEntry& entry : entriesOf(node.node(), api, {}))
+                    entries.insert(entry);
+        if (!entries.empty()) {
+            registry.extensionRows.push_back(name);
+            registry.rowEntries[name] = entries;
+        }
+    }
+    // Versions, oldest first: a desktop version's removed commands are those that a
+    // later one removes from the core profile.
+    std::vector<std::pair<std::string, pugi::xml_node>> desktop, es;
+    for (const pugi::xpath_node& node : document.select_nodes("/registry/feature")) {
+        const std::string api = node.node().attribute("api").value();
+        const std::string name = node.node().attribute("name").value();
+        for (const pugi::xpath_node& command : node.node().select_nodes("require/command"))
+            registry.required[name].insert(command.node().attribute("name").value());
+        const std::string number = node.node().attribute("number").value();
+        if (api == "gl" && number != "1.0" && number != "1.1")
+            desktop.emplace_back(number, node.node());
+        else if (api == "gles2")
+            es.emplace_back(number, node.node());
+    }
+    std::sort(desktop.begin(), desktop.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(es.begin(), es.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < desktop.size(); ++i) {
+        std::set<std::string> removedLater;
+        for (std::size_t later = i + 1; later < desktop.size(); ++later)
+            for (const pugi::xml_node& remove : desktop[later].second.children("remove"))
+                if (std::string(remove.attribute("profile").value()) == "core")
+                    for (const pugi::xml_node& command : remove.children("command"))
+                        removedLater.insert(command.attribute("name").value());
+        const std::string name = desktop[i].second.attribute("name").value();
+        registry.desktopVersions.push_back(name);
+        registry.rowEntries[name] = entriesOf(desktop[i].second, "gl", removedLater);
+    }
+    for (const auto& [number, feature] : es) {
+        const std::string name = feature.attribute("name").value();
+        registry.esVersions.push_back(name);
+        registry.rowEntries[name] = entriesOf(feature, "gles2", {});
     }
     EXPECT_FALSE(registry.commands.empty()) << file;
     EXPECT_FALSE(registry.extensions.empty()) << file;
@@ -104,7 +212,7 @@ khronosRegistry* khronosTableTest::wgl = nullptr;
 
 std::vector<row> allEntries()
 {
-    std::vector<row> entries(std::begin(table), std::end(table));
+    std::vector<row> entries = table;
     entries.push_back(getter);
     return entries;
 }
@@ -113,7 +221,11 @@ TEST_F(khronosTableTest, everyRowIsARealExtensionAndEveryEntryPointARealCommand)
 {
     for (const row& entry : allEntries()) {
         const khronosRegistry& registry = registryOf(entry.extension);
-        EXPECT_TRUE(registry.extensions.count(entry.extension)) << entry.extension << " is no extension";
+        const bool isVersion = entry.extension.find("VERSION") != std::string::npos;
+        if (isVersion)
+            EXPECT_TRUE(registry.rowEntries.count(entry.extension)) << entry.extension << " is no version with a row";
+        else
+            EXPECT_TRUE(registry.extensions.count(entry.extension)) << entry.extension << " is no extension";
         EXPECT_TRUE(registry.commands.count(entry.name))
             << entry.name << " (" << entry.extension << ") is no command";
     }
@@ -156,6 +268,89 @@ TEST_F(khronosTableTest, entryPointsOutsideTheirRowsCommandListAreIntended)
     // The unsuffixed core names: glActiveTexture, the buffer-object row, most of the
     // shader rows and the debug-output row.
     EXPECT_GT(byAlias, 0);
+}
+
+// The rows after the built-in ones, in table order.
+std::vector<std::string> extraRows()
+{
+    std::set<std::string> builtin;
+    for (const row& entry : builtinTable)
+        builtin.insert(entry.extension);
+    std::vector<std::string> rows;
+    for (const row& entry : table)
+        if (!builtin.count(entry.extension) && (rows.empty() || rows.back() != entry.extension))
+            rows.push_back(entry.extension);
+    return rows;
+}
+
+// A generated row carries every command the XML gives it on each API, and nothing
+// else: a command of two APIs once for each, a desktop one as the compatibility
+// profile's where the XML keeps it from the core profile.
+TEST_F(khronosTableTest, generatedRowsAreWholeWithEachCommandsApis)
+{
+    for (const std::string& name : extraRows()) {
+        std::set<xmlEntry> entries;
+        std::size_t count = 0;
+        for (const row& entry : table)
+            if (entry.extension == name) {
+                entries.insert({entry.name, entry.apis});
+                ++count;
+            }
+        EXPECT_EQ(count, entries.size()) << name << " holds an entry twice";
+        const auto expected = gl->rowEntries.find(name);
+        ASSERT_NE(expected, gl->rowEntries.end()) << name << " is no row of the XML";
+        EXPECT_EQ(entries, expected->second) << name;
+    }
+}
+
+// The names this build's GLEXTENSION_EXTENSIONS gave (spaces between), or all.
+std::vector<std::string> buildsNames()
+{
+    std::vector<std::string> names;
+    std::istringstream in(REGISTRY_TEST_EXTENSIONS);
+    for (std::string name; in >> name;)
+        names.push_back(name);
+    return names;
+}
+
+// The extra rows are the ones the build asked for, worked out here from the XML: for
+// all, every version of desktop GL from 1.2 and of ES from 2.0, then every GL and ES
+// extension with commands that is no built-in row; a version named takes the
+// earlier ones of its API. Versions come first, oldest first, then the extensions
+// in name order.
+TEST_F(khronosTableTest, extraRowsAreTheOnesTheBuildAskedFor)
+{
+    const std::vector<std::string> named = buildsNames();
+    const bool all = named == std::vector<std::string>{"all"};
+    std::set<std::string> builtin;
+    for (const row& entry : builtinTable)
+        builtin.insert(entry.extension);
+
+    std::vector<std::string> expected;
+    for (const std::vector<std::string>* versions : {&gl->desktopVersions, &gl->esVersions}) {
+        std::size_t wanted = all ? versions->size() : 0;
+        for (std::size_t i = 0; i < versions->size(); ++i)
+            if (std::count(named.begin(), named.end(), (*versions)[i]))
+                wanted = std::max(wanted, i + 1);
+        expected.insert(expected.end(), versions->begin(), versions->begin() + static_cast<std::ptrdiff_t>(wanted));
+    }
+    std::vector<std::string> extensions;
+    for (const std::string& name : gl->extensionRows)
+        if (!builtin.count(name) && (all || std::count(named.begin(), named.end(), name)))
+            extensions.push_back(name);
+    std::sort(extensions.begin(), extensions.end());
+    expected.insert(expected.end(), extensions.begin(), extensions.end());
+
+    const std::vector<std::string> rows = extraRows();
+    EXPECT_EQ(rows.size(), expected.size());
+    if (!rows.empty() && !expected.empty()) {
+        EXPECT_EQ(rows.front(), expected.front());
+        EXPECT_EQ(rows.back(), expected.back());
+    }
+    EXPECT_EQ(rows, expected);
+    std::printf("asked for \"%s\": %zu extra rows, %zu of them extensions; first %s, last %s\n",
+                REGISTRY_TEST_EXTENSIONS, rows.size(), extensions.size(), rows.empty() ? "-" : rows.front().c_str(),
+                rows.empty() ? "-" : rows.back().c_str());
 }
 
 } // namespace

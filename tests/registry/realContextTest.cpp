@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "fakeBinding.h"
 #include "glContext.h"
 #include "glExtension.h"
+#include "versionFacts.h"
 #include "windowSystem.h"
 #include "xvfb.h"
 
@@ -80,6 +82,9 @@ struct realContextKind {
     // profiles, where the string is null) or in the one string.
     bool indexed;
     contextRequest request;
+    // The version Mesa was told to give (MESA_GLES_VERSION_OVERRIDE), and so the one
+    // the context must have.
+    const char* esVersionOverride = nullptr;
 };
 
 // Names the kind in test output.
@@ -88,6 +93,16 @@ void PrintTo(const realContextKind& kind, std::ostream* out)
     *out << kind.name;
 }
 
+#ifdef REAL_CONTEXT_ES_VERSION
+// This executable's one kind: an ES context of exactly this version, where Mesa would
+// give 3.2 for an ES 2 request. Mesa reads its override once per process, as the
+// first ES context is made, so it is set before main and holds for every context.
+[[maybe_unused]] const bool esVersionOverridden = setenv("MESA_GLES_VERSION_OVERRIDE", REAL_CONTEXT_ES_VERSION, 1) == 0;
+
+const realContextKind contextKinds[] = {
+    {REAL_CONTEXT_KIND, false, esRequest(bindingChoice::egl, 2), REAL_CONTEXT_ES_VERSION},
+};
+#else
 const realContextKind contextKinds[] = {
     {"eglCompatibility", false, compatibilityRequest(bindingChoice::egl)},
     {"eglCore45", true, coreRequest(bindingChoice::egl, {4, 5})},
@@ -99,6 +114,7 @@ const realContextKind contextKinds[] = {
     {"glxCore45", true, coreRequest(bindingChoice::glx, {4, 5})},
     {"glxForwardCompatible32", true, coreRequest(bindingChoice::glx, {3, 2}, true)},
 };
+#endif
 
 // The buffer-object pointers work: a buffer filled through them reads back.
 void expectBufferRoundTrip()
@@ -159,6 +175,19 @@ protected:
         return driverNames(glNames, getStringi, windowSystemNames);
     }
 
+    // The context's version as the test reads it: the numbers from GL_VERSION, ES and
+    // the profile from what the kind asked for.
+    glExtensionVersion observedVersion() const
+    {
+        const contextKind kind = GetParam().request.kind;
+        glExtensionVersion version{0, 0, kind == contextKind::es, kind == contextKind::core};
+        const char* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const char* digit = text ? std::strpbrk(text, "0123456789") : nullptr;
+        if (!digit || std::sscanf(digit, "%d.%d", &version.major, &version.minor) != 2)
+            ADD_FAILURE() << "no version in GL_VERSION " << (text ? text : "(null)");
+        return version;
+    }
+
     std::unique_ptr<realContext> context;
     glExtensionTestAccess::registry registry;
 };
@@ -181,8 +210,9 @@ TEST_P(realContextTest, listedRowsHoldTheBindingsOwnLookupsAndTheRestStayNull)
             rowNames += " " + extension;
         }
     int loaded = 0;
-    // A name that rows share has one pointer, loaded when any of them is listed.
-    const std::set<std::string> listedPointers = loadedNames(listed);
+    // A name that rows share has one pointer, loaded when any of them loads: an
+    // extension row listed, a version row reached; each row's entries of this API.
+    const std::set<std::string> listedPointers = loadedNames(listed, observedVersion());
     for (const tableEntry& entry : knownEntryPoints) {
         if (listedPointers.count(entry.name)) {
             EXPECT_EQ(entry.pointer(), context->lookup(entry.name.c_str())) << entry.name;
@@ -196,6 +226,102 @@ TEST_P(realContextTest, listedRowsHoldTheBindingsOwnLookupsAndTheRestStayNull)
     // The README's use: where the row is listed, its pointers are callable.
     if (registry->isSupported("GL_ARB_vertex_buffer_object"))
         expectBufferRoundTrip();
+}
+
+TEST_P(realContextTest, versionIsTheContextsAndVersionNamesAnswerFromIt)
+{
+    const glExtensionVersion observed = observedVersion();
+    const glExtensionVersion version = registry->version();
+    EXPECT_EQ(version.major, observed.major);
+    EXPECT_EQ(version.minor, observed.minor);
+    EXPECT_EQ(version.es, observed.es);
+    EXPECT_EQ(version.core, observed.core);
+    if (const char* overridden = GetParam().esVersionOverride) {
+        EXPECT_EQ(std::to_string(version.major) + "." + std::to_string(version.minor), overridden);
+    }
+
+    for (const auto& [name, named] : versionNames()) {
+        EXPECT_EQ(registry->isSupported(name), reaches(observed, named)) << name;
+        EXPECT_EQ(registry->isSupported(glExtension::toLower(name)), reaches(observed, named)) << name;
+    }
+    const names listed = registry->getExtensions();
+    for (const std::string& name : listed)
+        EXPECT_FALSE(versionOfRow(name)) << name << " is a version among the driver's names";
+}
+
+// The XML's facts about version rows' commands, where this build has the rows: loaded
+// exactly on the contexts of the fact, or where a listed extension row carries them.
+TEST_P(realContextTest, versionRowsLoadUpToTheContextsVersionAndRemovedCommandsStayNullOnCore)
+{
+    const glExtensionVersion observed = observedVersion();
+    const names listed = registry->getExtensions();
+    std::set<std::string> byExtensionRows;
+    for (const tableEntry& entry : knownEntryPoints)
+        if (!versionOfRow(entry.extension) && loadsOn(entry.apis, observed) &&
+            std::count(listed.begin(), listed.end(), entry.extension))
+            byExtensionRows.insert(entry.name);
+    int held = 0;
+    for (const versionFact& fact : versionFactTable) {
+        if (!tableHasRows(fact.rows))
+            continue;
+        ++held;
+        const bool loads = fact.loads(observed) || byExtensionRows.count(fact.command);
+        const procAddress pointer = pointerOf(fact.command)();
+        if (loads) {
+            EXPECT_NE(pointer, nullptr) << fact.command;
+            EXPECT_EQ(pointer, context->lookup(fact.command)) << fact.command;
+        } else {
+            EXPECT_EQ(pointer, nullptr) << fact.command;
+        }
+    }
+    std::printf("%s: %d of %zu facts held\n", GetParam().name.c_str(), held, versionFactTable.size());
+}
+
+// An extension row of both APIs loads the ES commands on ES, under their own names,
+// and the desktop ones on desktop GL, where this build has the row and the driver
+// lists it.
+TEST_P(realContextTest, extensionRowsLoadTheCommandsOfTheContextsApi)
+{
+    const glExtensionVersion observed = observedVersion();
+    const names listed = registry->getExtensions();
+    const struct {
+        const char* row;
+        const char* command;
+        std::set<std::string> apis; // the APIs the XML requires it for in the row
+    } cases[] = {
+        {"GL_KHR_debug", "glDebugMessageControlKHR", {"gles2"}},
+        {"GL_KHR_debug", "glPushDebugGroupKHR", {"gles2"}},
+        {"GL_OES_vertex_array_object", "glBindVertexArrayOES", {"gles1", "gles2"}},
+        {"GL_OES_vertex_array_object", "glGenVertexArraysOES", {"gles1", "gles2"}},
+        {"GL_KHR_debug", "glDebugMessageControl", {"gl"}},
+        {"GL_KHR_debug", "glPushDebugGroup", {"gl"}},
+    };
+    const std::string api = observed.es ? (observed.major >= 2 ? "gles2" : "gles1") : "gl";
+    std::set<std::string> byVersionRows;
+    for (const tableEntry& entry : knownEntryPoints)
+        if (const auto version = versionOfRow(entry.extension);
+            version && reaches(observed, *version) && loadsOn(entry.apis, observed))
+            byVersionRows.insert(entry.name);
+    int checked = 0;
+    for (const auto& c : cases) {
+        if (!tableHasRows({c.row}) || !std::count(listed.begin(), listed.end(), c.row))
+            continue;
+        ++checked;
+        SCOPED_TRACE(std::string(c.row) + ": " + c.command);
+        const procAddress pointer = pointerOf(c.command)();
+        if (c.apis.count(api)) {
+            EXPECT_NE(pointer, nullptr);
+            EXPECT_EQ(pointer, context->lookup(c.command));
+        } else if (!byVersionRows.count(c.command)) {
+            // Not of this API; null unless a version row reached carries the name too
+            // (glDebugMessageControl is ES 3.2's).
+            EXPECT_EQ(pointer, nullptr);
+        }
+    }
+    // Mesa lists GL_KHR_debug or GL_OES_vertex_array_object on every kind of context.
+    if (tableHasRows({"GL_KHR_debug", "GL_OES_vertex_array_object"})) {
+        EXPECT_GT(checked, 0);
+    }
 }
 
 TEST_P(realContextTest, findsWholeNamesInAnyLetterCaseOnly)

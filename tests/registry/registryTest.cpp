@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "fakeBinding.h"
+#include "versionFacts.h"
 
 namespace {
 
@@ -26,11 +27,12 @@ protected:
     void TearDown() override { resetEntryPoints(); }
 };
 
-// Every pointer of the listed rows holds the fake's address for its name, every
-// other pointer is null (a name that rows share has one pointer).
+// Every pointer of the rows that load holds the fake's address for its name: the
+// listed rows' and the version rows' the fake's version reaches, their entries of
+// its API; every other pointer is null (a name that rows share has one pointer).
 void expectOnlyRowsLoaded(const fakeBinding& fake, const std::set<std::string>& rows)
 {
-    const std::set<std::string> loaded = loadedNames(rows);
+    const std::set<std::string> loaded = loadedNames(rows, fake.context());
     for (const tableEntry& entry : knownEntryPoints) {
         if (loaded.count(entry.name))
             EXPECT_EQ(entry.pointer(), fake.addressFor(entry.name)) << entry.name;
@@ -39,13 +41,12 @@ void expectOnlyRowsLoaded(const fakeBinding& fake, const std::set<std::string>& 
     }
 }
 
-names lookupsOf(const std::vector<std::string>& extensions)
+// The getter, then what loading looks up for these listed names on the fake's context.
+names lookupsOf(const fakeBinding& fake, const std::vector<std::string>& extensions)
 {
     names expected = {getterName};
-    for (const std::string& extension : extensions) {
-        const names row = rowNames(extension);
-        expected.insert(expected.end(), row.begin(), row.end());
-    }
+    const names loading = loadLookups(extensions, fake.context());
+    expected.insert(expected.end(), loading.begin(), loading.end());
     return expected;
 }
 
@@ -110,6 +111,7 @@ TEST_F(registryTest, nullGlStringWithNoIndexedNamesGathersNothingAndAsksNothingE
     noGetStringi.entryPoints.erase("glGetStringi");
     for (const fakeBinding* fake : {&older, &noGetStringi}) {
         SCOPED_TRACE(fake == &older ? "older context" : "no glGetStringi");
+        resetEntryPoints();
         const auto registry = access::make(*fake);
 
         EXPECT_TRUE(access::names(registry).empty());
@@ -118,7 +120,11 @@ TEST_F(registryTest, nullGlStringWithNoIndexedNamesGathersNothingAndAsksNothingE
         // GL_NUM_EXTENSIONS is asked of GL 3.0 and later only.
         EXPECT_EQ(fake->countCalls, fake == &older ? 0 : 1);
         EXPECT_EQ(fake->bindingStringCalls, 0);
-        EXPECT_EQ(fake->lookups, fake == &older ? names{} : names{"glGetStringi"});
+        // The version rows load all the same: the version is known without names.
+        names lookups = loadLookups({}, fake->context());
+        if (fake == &noGetStringi)
+            lookups.insert(lookups.begin(), "glGetStringi");
+        EXPECT_EQ(fake->lookups, lookups);
         EXPECT_EQ(pwglGetExtensionsStringARB, nullptr);
         expectOnlyRowsLoaded(*fake, {});
         for (const char* query : {"", "WGL_ARB_create_context", "GL_ARB_multitexture", "gl_arb_multitexture"})
@@ -158,7 +164,9 @@ TEST_F(registryTest, nullGlStringGathersByIndex)
             everyIndex[i] = static_cast<GLuint>(i);
         EXPECT_EQ(fake.getStringiCalls, everyIndex);
         EXPECT_EQ(fake.bindingStringCalls, 1);
-        EXPECT_EQ(fake.lookups, (names{"glGetStringi", getterName}));
+        names lookups = lookupsOf(fake, {});
+        lookups.insert(lookups.begin(), "glGetStringi");
+        EXPECT_EQ(fake.lookups, lookups);
     }
 }
 
@@ -172,7 +180,7 @@ TEST_F(registryTest, aCoreContextIsAskedByIndexWhateverItsGLStringSays)
     fakeBinding forwardCompatible = core;
     forwardCompatible.glVersion = "3.0 Fake";
     forwardCompatible.coreProfile = false;
-    forwardCompatible.forwardCompatible = true;
+    forwardCompatible.contextFlags = GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT;
     for (const fakeBinding* fake : {&core, &forwardCompatible}) {
         SCOPED_TRACE(fake == &core ? "core 4.5" : "forward-compatible 3.0");
         resetEntryPoints();
@@ -191,7 +199,7 @@ TEST_F(registryTest, indexedNamesLoadTheirRowsAndAnswerQueries)
     const auto registry = access::make(fake);
 
     names expected = {"glGetStringi"};
-    const names rows = lookupsOf({"GL_ARB_sync", "GL_ARB_vertex_buffer_object", "WGL_EXT_swap_control"});
+    const names rows = lookupsOf(fake, {"GL_ARB_sync", "GL_ARB_vertex_buffer_object", "WGL_EXT_swap_control"});
     expected.insert(expected.end(), rows.begin(), rows.end());
     EXPECT_EQ(fake.lookups, expected);
     expectOnlyRowsLoaded(fake, {"GL_ARB_sync", "GL_ARB_vertex_buffer_object", "WGL_EXT_swap_control"});
@@ -224,7 +232,7 @@ TEST_F(registryTest, bindingWithoutGetterNeverLooksItUp)
 
     EXPECT_EQ(pwglGetExtensionsStringARB, nullptr);
     EXPECT_EQ(fake.receivedGetter, nullptr);
-    EXPECT_EQ(fake.lookups, rowNames("GL_ARB_multitexture"));
+    EXPECT_EQ(fake.lookups, loadLookups({"GL_ARB_multitexture"}, fake.context()));
     EXPECT_EQ(access::names(registry), (names{"GLX_b", "GL_ARB_multitexture"}));
 }
 
@@ -320,38 +328,50 @@ TEST(registryTable, rowsAndTheirSizes)
                      "glGetBufferParameteriv", "glMapBuffer", "glUnmapBuffer"}));
 }
 
-enum class channel { glString, bindingString };
+// A context for one row to be listed on: the channel its name comes through and the
+// version (and so the API) of the context.
+struct rowContext {
+    const char* label;
+    bool viaBinding;
+    const char* glVersion;
+    bool coreProfile;
+};
 
-std::ostream& operator<<(std::ostream& out, channel via)
-{
-    return out << (via == channel::glString ? "GL string" : "binding string");
-}
+const rowContext rowContexts[] = {
+    {"viaGl", false, "2.1 Fake", false},
+    {"viaBinding", true, "2.1 Fake", false},
+    {"onCore", false, "4.5 (Core Profile) Fake", true},
+    {"onEs3", false, "OpenGL ES 3.2 Fake", false},
+    {"onEs1", false, "OpenGL ES-CM 1.1 Fake", false},
+};
 
-class registryRowTest : public ::testing::TestWithParam<std::tuple<std::string, channel>> {
+class registryRowTest : public ::testing::TestWithParam<std::tuple<std::string, std::size_t>> {
 protected:
     void SetUp() override { resetEntryPoints(); }
     void TearDown() override { resetEntryPoints(); }
 };
 
+// Its entries of the context's API, and only those, are looked up and stored.
 TEST_P(registryRowTest, listedRowLoadsUnderItsOwnNamesInTableOrder)
 {
-    const auto& [extension, via] = GetParam();
-    const fakeBinding fake = via == channel::glString ? fakeBinding::withAllEntryPoints(extension)
-                                                      : fakeBinding::withAllEntryPoints("", extension);
+    const auto& [extension, contextIndex] = GetParam();
+    const rowContext& context = rowContexts[contextIndex];
+    fakeBinding fake = context.viaBinding ? fakeBinding::withAllEntryPoints("", extension)
+                                          : fakeBinding::withAllEntryPoints(extension);
+    fake.glVersion = context.glVersion;
+    fake.coreProfile = context.coreProfile;
     const auto registry = access::make(fake);
 
     EXPECT_EQ(access::names(registry), names{extension});
-    EXPECT_EQ(fake.lookups, lookupsOf({extension}));
+    EXPECT_EQ(fake.lookups, lookupsOf(fake, {extension}));
     expectOnlyRowsLoaded(fake, {extension});
 }
 
 INSTANTIATE_TEST_SUITE_P(everyRow, registryRowTest,
                          ::testing::Combine(::testing::ValuesIn(tableExtensions()),
-                                            ::testing::Values(channel::glString, channel::bindingString)),
+                                            ::testing::Range<std::size_t>(0, std::size(rowContexts))),
                          [](const auto& paramInfo) {
-                             return std::get<0>(paramInfo.param) +
-                                    (std::get<1>(paramInfo.param) == channel::glString ? "_viaGl"
-                                                                                       : "_viaBinding");
+                             return std::get<0>(paramInfo.param) + "_" + rowContexts[std::get<1>(paramInfo.param)].label;
                          });
 
 TEST_F(registryTest, everyRowListedAtOnceLoadsInListOrder)
@@ -365,7 +385,7 @@ TEST_F(registryTest, everyRowListedAtOnceLoadsInListOrder)
 
     std::vector<std::string> sorted = tableExtensions();
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(fake.lookups, lookupsOf(sorted));
+    EXPECT_EQ(fake.lookups, lookupsOf(fake, sorted));
     const std::vector<std::string> all = tableExtensions();
     expectOnlyRowsLoaded(fake, {all.begin(), all.end()});
 }
@@ -375,14 +395,14 @@ TEST_F(registryTest, rowsLoadInListOrderNotTableOrder)
     // The buffer-object row comes before the sync row in the table, after it in the list.
     const fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_vertex_buffer_object GL_ARB_sync");
     const auto registry = access::make(fake);
-    EXPECT_EQ(fake.lookups, lookupsOf({"GL_ARB_sync", "GL_ARB_vertex_buffer_object"}));
+    EXPECT_EQ(fake.lookups, lookupsOf(fake, {"GL_ARB_sync", "GL_ARB_vertex_buffer_object"}));
 }
 
 TEST_F(registryTest, duplicatedNameLoadsItsRowTwice)
 {
     const fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_multitexture GL_ARB_multitexture");
     const auto registry = access::make(fake);
-    EXPECT_EQ(fake.lookups, lookupsOf({"GL_ARB_multitexture", "GL_ARB_multitexture"}));
+    EXPECT_EQ(fake.lookups, lookupsOf(fake, {"GL_ARB_multitexture", "GL_ARB_multitexture"}));
     expectOnlyRowsLoaded(fake, {"GL_ARB_multitexture"});
 }
 
@@ -394,7 +414,7 @@ TEST_F(registryTest, nameDifferingInCaseIsFoundButLoadsNothing)
 
     EXPECT_TRUE(registry->isSupported("GL_ARB_vertex_buffer_object"));
     EXPECT_TRUE(registry->isSupported("GL_ARB_multitexture"));
-    EXPECT_EQ(fake.lookups, names{getterName});
+    EXPECT_EQ(fake.lookups, lookupsOf(fake, {}));
     expectOnlyRowsLoaded(fake, {});
 }
 
@@ -405,16 +425,140 @@ TEST_F(registryTest, missingEntryPointIsStoredAsNullAndTheRestOfItsRowLoads)
     fake.entryPoints.erase("glMapBuffer");
     const auto registry = access::make(fake);
 
-    EXPECT_EQ(fake.lookups, lookupsOf({"GL_ARB_vertex_buffer_object"}));
+    EXPECT_EQ(fake.lookups, lookupsOf(fake, {"GL_ARB_vertex_buffer_object"}));
     EXPECT_EQ(pglMapBuffer, nullptr);
+    const std::set<std::string> loaded = loadedNames(std::set<std::string>{"GL_ARB_vertex_buffer_object"}, fake.context());
     for (const tableEntry& entry : knownEntryPoints) {
         if (entry.name == "glMapBuffer")
             continue;
-        if (entry.extension == "GL_ARB_vertex_buffer_object")
+        if (loaded.count(entry.name))
             EXPECT_EQ(entry.pointer(), fake.addressFor(entry.name)) << entry.name;
-        else // unlisted rows are left as they were
+        else // rows that do not load are left as they were
             EXPECT_EQ(entry.pointer(), poisonAddress) << entry.name;
     }
+}
+
+// --- Versions ---------------------------------------------------------------------
+
+// A context as its GL_VERSION string, profile mask and flags give it, and the
+// version the registry must read from them.
+struct versionCase {
+    const char* glVersion;
+    bool coreProfile;
+    int contextFlags;
+    glExtensionVersion expected;
+};
+
+const versionCase versionCases[] = {
+    {"2.1 Mesa 22.3.6", false, 0, {2, 1, false, false}},
+    {"3.0 Mesa 22.3.6", false, GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT, {3, 0, false, true}},
+    {"3.1 Mesa 22.3.6", false, 0, {3, 1, false, false}},
+    // The profile mask counts from 3.2 on only.
+    {"3.1 Mesa 22.3.6", true, 0, {3, 1, false, false}},
+    {"3.3 (Core Profile) Mesa 22.3.6", true, 0, {3, 3, false, true}},
+    {"4.5 (Compatibility Profile) Mesa 22.3.6", false, 0, {4, 5, false, false}},
+    {"4.6.0 NVIDIA 535.54.03", false, 0, {4, 6, false, false}},
+    {"10.2 Future", false, 0, {10, 2, false, false}},
+    {"OpenGL ES 2.0 Mesa 22.3.6", false, 0, {2, 0, true, false}},
+    {"OpenGL ES 3.1 Mesa 22.3.6", true, GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT, {3, 1, true, false}},
+    {"OpenGL ES 3.2 Mesa 22.3.6", false, 0, {3, 2, true, false}},
+    {"OpenGL ES-CM 1.1 Mesa 22.3.6", false, 0, {1, 1, true, false}},
+};
+
+std::string describe(const glExtensionVersion& v)
+{
+    return std::to_string(v.major) + "." + std::to_string(v.minor) + (v.es ? " ES" : "") + (v.core ? " core" : "");
+}
+
+TEST_F(registryTest, versionIsReadFromTheVersionStringProfileAndFlags)
+{
+    for (const versionCase& c : versionCases) {
+        SCOPED_TRACE(std::string(c.glVersion) + (c.coreProfile ? ", core bit" : "") +
+                     (c.contextFlags ? ", forward-compatible" : ""));
+        resetEntryPoints();
+        fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_sync");
+        fake.glVersion = c.glVersion;
+        fake.coreProfile = c.coreProfile;
+        fake.contextFlags = c.contextFlags;
+        const auto registry = access::make(fake);
+        const glExtensionVersion read = registry->version();
+        EXPECT_EQ(describe(read), describe(c.expected));
+        // The tests' own reading of a fake agrees, so that their walks load what it does.
+        EXPECT_EQ(describe(fake.context()), describe(c.expected));
+    }
+}
+
+TEST_F(registryTest, versionNamesAnswerFromTheVersionInAnyCaseAndAreNeverListed)
+{
+    for (const versionCase& c : versionCases) {
+        SCOPED_TRACE(c.glVersion);
+        resetEntryPoints();
+        fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_sync GL_VERSION_1_0_x");
+        fake.glVersion = c.glVersion;
+        fake.coreProfile = c.coreProfile;
+        fake.contextFlags = c.contextFlags;
+        const auto registry = access::make(fake);
+        for (const auto& [name, version] : versionNames()) {
+            const bool expected = reaches(c.expected, version);
+            EXPECT_EQ(registry->isSupported(name), expected) << name;
+            EXPECT_EQ(registry->isSupported(glExtension::toLower(name)), expected) << name;
+        }
+        EXPECT_EQ(access::names(registry), (names{"GL_ARB_sync", "GL_VERSION_1_0_x"}));
+        // Near misses are names like any other: this one is listed, the others are not.
+        EXPECT_TRUE(registry->isSupported("GL_VERSION_1_0_x"));
+        for (const char* nearMiss : {"GL_VERSION_2", "GL_VERSION_2_", "GL_VERSION_21", "GL_VERSION_2_1_", "GL_VERSION_a_1",
+                                     "GL_ES_VERSION_2", "GLES_VERSION_2_0", "GL_VERSION_ES_CM_1_0", "GL_VERSION_"})
+            EXPECT_FALSE(registry->isSupported(nearMiss)) << nearMiss;
+    }
+}
+
+// The version rows of the fake's API that its version reaches load, oldest first and
+// before the listed rows, their entries of its profile only; every other row stays null.
+TEST_F(registryTest, versionRowsLoadUpToTheContextsVersionOnItsApi)
+{
+    for (const versionCase& c : versionCases) {
+        SCOPED_TRACE(std::string(c.glVersion) + (c.contextFlags ? ", forward-compatible" : ""));
+        resetEntryPoints();
+        fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_sync");
+        fake.glVersion = c.glVersion;
+        fake.coreProfile = c.coreProfile;
+        fake.contextFlags = c.contextFlags;
+        const auto registry = access::make(fake);
+
+        names expected = {getterName};
+        const names loading = loadLookups({"GL_ARB_sync"}, c.expected);
+        expected.insert(expected.end(), loading.begin(), loading.end());
+        EXPECT_EQ(fake.lookups, expected);
+        expectOnlyRowsLoaded(fake, {"GL_ARB_sync"});
+
+        // The XML's facts, where this build has the rows that carry them.
+        for (const versionFact& fact : versionFactTable) {
+            if (!tableHasRows(fact.rows))
+                continue;
+            const auto pointer = pointerOf(fact.command)();
+            EXPECT_EQ(pointer, fact.loads(c.expected) ? fake.addressFor(fact.command) : nullptr) << fact.command;
+        }
+    }
+}
+
+// Each fact's rows are exactly the version rows of the table that carry its command,
+// where the table has them.
+TEST(registryTable, versionRowsCarryTheXmlsCommands)
+{
+    int held = 0;
+    for (const versionFact& fact : versionFactTable) {
+        if (!tableHasRows(fact.rows))
+            continue;
+        ++held;
+        std::vector<std::string> carriers;
+        for (const tableEntry& entry : knownEntryPoints)
+            if (entry.name == fact.command && versionOfRow(entry.extension) &&
+                std::find(carriers.begin(), carriers.end(), entry.extension) == carriers.end())
+                carriers.push_back(entry.extension);
+        EXPECT_EQ(carriers, fact.rows) << fact.command;
+    }
+    std::printf("%d of %zu facts held (the rest need version rows this build lacks)\n", held,
+                versionFactTable.size());
 }
 
 // --- Building: the first query made with a context current ----------------------
@@ -449,7 +593,8 @@ TEST_F(registryTest, askedWithNoContextItBindsToNothingThenBuildsOnTheFirstCallW
         EXPECT_FALSE(registry->isSupported("GL_b"));
         EXPECT_EQ(context.choices, 2);
         EXPECT_EQ(fake.glStringCalls, 0);
-        expectOnlyRowsLoaded(fake, {});
+        for (const tableEntry& entry : knownEntryPoints)
+            EXPECT_EQ(entry.pointer(), nullptr) << entry.name << " is loaded before any build";
 
         context.current = true;
         if (first == firstCall::getExtensions)
@@ -457,7 +602,7 @@ TEST_F(registryTest, askedWithNoContextItBindsToNothingThenBuildsOnTheFirstCallW
                       (names{"GL_ARB_vertex_buffer_object", "GL_b", "WGL_EXT_swap_control"}));
         else
             EXPECT_TRUE(registry->isSupported("gl_arb_vertex_buffer_object"));
-        EXPECT_EQ(fake.lookups, lookupsOf({"GL_ARB_vertex_buffer_object", "WGL_EXT_swap_control"}));
+        EXPECT_EQ(fake.lookups, lookupsOf(fake, {"GL_ARB_vertex_buffer_object", "WGL_EXT_swap_control"}));
         expectOnlyRowsLoaded(fake, {"GL_ARB_vertex_buffer_object", "WGL_EXT_swap_control"});
 
         // Built: it keeps what it has, whatever is current now, and asks nothing again.
@@ -478,6 +623,7 @@ TEST_F(registryTest, builtWithAContextAnEmptyListIsKept)
     for (const std::optional<std::string>& glNames :
          {std::optional<std::string>(""), std::optional<std::string>()}) {
         SCOPED_TRACE(glNames ? "empty GL string" : "null GL string");
+        resetEntryPoints();
         fakeBinding fake = fakeBinding::withAllEntryPoints(glNames);
         const auto registry = access::make(fake);
         ASSERT_TRUE(access::names(registry).empty());
@@ -485,14 +631,14 @@ TEST_F(registryTest, builtWithAContextAnEmptyListIsKept)
         EXPECT_TRUE(registry->getExtensions().empty());
         EXPECT_FALSE(registry->isSupported("GL_ARB_multitexture"));
         EXPECT_EQ(fake.glStringCalls, 1);
-        EXPECT_EQ(pglActiveTexture, nullptr);
+        expectOnlyRowsLoaded(fake, {});
     }
 }
 
 TEST_F(registryTest, aBuildThatThrowsKeepsNothingAndTheNextCallBuildsAgain)
 {
     fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_vertex_buffer_object GL_a");
-    fake.failLookupAt = 4; // the getter, then in the middle of the buffer-object row
+    fake.failLookupAt = 4; // the getter, then in the middle of loading
     const auto registry = access::unbuilt([&]() -> const windowSystem* { return &fake; });
 
     EXPECT_THROW(registry->getExtensions(), std::bad_alloc);
@@ -546,8 +692,8 @@ TEST_F(registryTest, concurrentFirstCallsBuildOnceAndEveryCallerSeesItWhole)
         EXPECT_EQ(faults[t], 0) << "thread " << t;
     EXPECT_EQ(fake.glStringCalls, 1);
     EXPECT_EQ(fake.bindingStringCalls, 1);
-    EXPECT_EQ(fake.lookups, lookupsOf({"GL_ARB_direct_state_access", "GL_ARB_vertex_buffer_object",
-                                       "WGL_ARB_pixel_format"}));
+    EXPECT_EQ(fake.lookups, lookupsOf(fake, {"GL_ARB_direct_state_access", "GL_ARB_vertex_buffer_object",
+                                             "WGL_ARB_pixel_format"}));
     expectOnlyRowsLoaded(
         fake, {"GL_ARB_direct_state_access", "GL_ARB_vertex_buffer_object", "WGL_ARB_pixel_format"});
 }

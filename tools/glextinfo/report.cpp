@@ -12,17 +12,42 @@
 
 namespace {
 
-// One entry of the registry's table: its extension, its name and whether its
-// program-wide pointer holds an address.
+// One entry of the registry's table: its row, its name, the contexts it is looked up
+// on and whether its program-wide pointer holds an address.
 struct tableEntry {
     const char* extension;
     const char* name;
+    const char* apis;
     bool (*loaded)();
 };
 
-#define GLEXTINFO_ENTRY(extension, name, type, apis) {#extension, #name, [] { return p##name != nullptr; }},
+#define GLEXTINFO_ENTRY(extension, name, type, apis) {#extension, #name, #apis, [] { return p##name != nullptr; }},
 const tableEntry table[] = {GLEXTENSION_TABLE(GLEXTINFO_ENTRY)};
 #undef GLEXTINFO_ENTRY
+
+// Whether a row is a version row, and of which API: GL_VERSION_x_y or GL_ES_VERSION_x_y.
+enum class rowKind { extension, desktopVersion, esVersion };
+
+rowKind kindOf(const std::string& row)
+{
+    int major = 0, minor = 0;
+    char rest = 0;
+    if (std::sscanf(row.c_str(), "GL_VERSION_%1d_%1d%c", &major, &minor, &rest) == 2)
+        return rowKind::desktopVersion;
+    if (std::sscanf(row.c_str(), "GL_ES_VERSION_%1d_%1d%c", &major, &minor, &rest) == 2)
+        return rowKind::esVersion;
+    return rowKind::extension;
+}
+
+// Whether an entry of this apis token is looked up on a context of this version.
+bool looksUpOn(const std::string& apis, const glExtensionVersion& context)
+{
+    if (apis == "any")
+        return true;
+    if (context.es)
+        return apis == (context.major >= 2 ? "gles2" : "gles1");
+    return apis == "gl" || (apis == "compatibility" && !context.core);
+}
 
 std::string glString(GLenum name)
 {
@@ -58,19 +83,36 @@ contextInfo currentContextInfo(const std::string& binding)
 
 std::vector<knownRow> knownRows(const std::vector<std::string>& extensions)
 {
-    std::vector<knownRow> rows;
+    const glExtension& registry = glExtension::getInstance();
+    const glExtensionVersion context = registry.version();
+    const rowKind versionsShown = context.es ? rowKind::esVersion : rowKind::desktopVersion;
+    std::vector<knownRow> versions, rows;
+    std::string previous;
+    knownRow* row = nullptr;
     for (const tableEntry& entry : table) {
-        if (rows.empty() || rows.back().name != entry.extension) {
-            rows.emplace_back();
-            rows.back().name = entry.extension;
-            rows.back().listed = std::find(extensions.begin(), extensions.end(), entry.extension) != extensions.end();
+        if (entry.extension != previous) {
+            previous = entry.extension;
+            const rowKind kind = kindOf(entry.extension);
+            row = nullptr;
+            if (kind == rowKind::extension) {
+                row = &rows.emplace_back();
+                row->listed = std::find(extensions.begin(), extensions.end(), entry.extension) != extensions.end();
+            } else if (kind == versionsShown && !(context.es && context.major < 2)) {
+                row = &versions.emplace_back();
+                row->version = true;
+                row->listed = registry.isSupported(entry.extension);
+            }
+            if (row)
+                row->name = entry.extension;
         }
-        knownRow& row = rows.back();
-        row.entryPoints.emplace_back(entry.name);
-        if (row.listed && !entry.loaded())
-            row.missing.emplace_back(entry.name);
+        if (!row || !looksUpOn(entry.apis, context))
+            continue;
+        row->entryPoints.emplace_back(entry.name);
+        if (row->listed && !entry.loaded())
+            row->missing.emplace_back(entry.name);
     }
-    return rows;
+    versions.insert(versions.end(), rows.begin(), rows.end());
+    return versions;
 }
 
 std::string humanText(const report& shown, bool all)
@@ -88,21 +130,31 @@ std::string humanText(const report& shown, bool all)
     out << "extensions: " << shown.extensions.size() << " (GL " << glCount << ", " << context.binding << ' '
         << static_cast<std::ptrdiff_t>(shown.extensions.size()) - glCount << ")\n";
 
-    std::size_t width = 0;
-    for (const knownRow& row : shown.known)
-        width = std::max(width, row.name.size());
-    out << "known: " << shown.known.size() << '\n';
+    std::size_t width = 0, versionCount = 0;
     for (const knownRow& row : shown.known) {
+        width = std::max(width, row.name.size());
+        versionCount += row.version;
+    }
+    const auto writeRow = [&](const knownRow& row) {
+        const char* state = row.version ? (row.listed ? "reached" : "not reached") : (row.listed ? "listed" : "not listed");
         out << "  " << std::left << std::setw(static_cast<int>(width)) << row.name << "  "
-            << std::setw(10) << (row.listed ? "listed" : "not listed") << std::right << ' ' << std::setw(3)
-            << row.found() << '/' << row.entryPoints.size();
+            << std::setw(row.version ? 11 : 10) << state << std::right << ' ' << std::setw(3) << row.found() << '/'
+            << row.entryPoints.size();
         if (!row.missing.empty()) {
             out << "  missing:";
             for (const std::string& name : row.missing)
                 out << ' ' << name;
         }
         out << '\n';
-    }
+    };
+    out << "versions: " << versionCount << '\n';
+    for (const knownRow& row : shown.known)
+        if (row.version)
+            writeRow(row);
+    out << "known: " << shown.known.size() - versionCount << '\n';
+    for (const knownRow& row : shown.known)
+        if (!row.version)
+            writeRow(row);
     if (all) {
         out << "all:\n";
         for (const std::string& name : shown.extensions)
@@ -113,18 +165,20 @@ std::string humanText(const report& shown, bool all)
 
 std::string jsonText(const report& shown)
 {
+    nlohmann::ordered_json versions = nlohmann::ordered_json::array();
     nlohmann::ordered_json known = nlohmann::ordered_json::array();
     for (const knownRow& row : shown.known)
-        known.push_back({{"name", row.name},
-                         {"listed", row.listed},
-                         {"entryPoints", row.entryPoints.size()},
-                         {"found", row.found()},
-                         {"missing", row.missing}});
+        (row.version ? versions : known)
+            .push_back({{"name", row.name},
+                        {row.version ? "reached" : "listed", row.listed},
+                        {"entryPoints", row.entryPoints.size()},
+                        {"found", row.found()},
+                        {"missing", row.missing}});
     const contextInfo& context = shown.context;
     const nlohmann::ordered_json object = {{"binding", context.binding},   {"vendor", context.vendor},
                                            {"renderer", context.renderer}, {"version", context.version},
                                            {"profile", context.profile},   {"extensions", shown.extensions},
-                                           {"known", known}};
+                                           {"versions", versions},         {"known", known}};
     // A driver's strings are bytes, not promised UTF-8: a byte that is not valid UTF-8
     // becomes U+FFFD instead of making the writer throw.
     return object.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';

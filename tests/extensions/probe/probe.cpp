@@ -2,8 +2,10 @@
 // extra-rows tests:
 //   probe table ROWS ENTRIES   the table has that many rows and entry points
 //   probe compat|core NAME...  on a surfaceless EGL context of that profile, every
-//                              pointer is what its rows' listing says, the named
-//                              rows are listed and loaded, and calls through them work
+//                              pointer is what its rows say (an extension row listed,
+//                              a version row reached, each entry of the profile's
+//                              apis), the named rows are listed and loaded, and calls
+//                              through them work
 // It prints what it finds and exits with 1 after the first failed check.
 #include <EGL/egl.h>
 #include <glExtension.h>
@@ -25,11 +27,12 @@ using address = void (*)();
 struct entry {
     const char* extension;
     const char* name;
+    const char* apis;
     address (*pointer)();
 };
 
 #define PROBE_ENTRY(extension, name, type, apis)                                                                   \
-    {#extension, #name, [] { return reinterpret_cast<address>(p##name); }},
+    {#extension, #name, #apis, [] { return reinterpret_cast<address>(p##name); }},
 const entry table[] = {GLEXTENSION_TABLE(PROBE_ENTRY)};
 const entry builtinTable[] = {GLEXTENSION_BUILTIN_TABLE(PROBE_ENTRY)};
 #undef PROBE_ENTRY
@@ -76,6 +79,23 @@ bool makeContext(bool core)
                                      EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                      EGL_NONE};
     return makeSurfacelessContext(core ? coreAttributes : nullptr);
+}
+
+// The desktop version of a version row's name (GL_VERSION_4_5 is 45), or 0: ES rows
+// never load on these desktop contexts.
+int desktopVersionOf(const std::string& row)
+{
+    int major = 0, minor = 0;
+    char rest = 0;
+    return std::sscanf(row.c_str(), "GL_VERSION_%1d_%1d%c", &major, &minor, &rest) == 2 ? major * 10 + minor : 0;
+}
+
+// The context's version as GL_VERSION says it, 45 for 4.5.
+int contextVersion()
+{
+    int major = 0, minor = 0;
+    const char* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return text && std::sscanf(text, "%d.%d", &major, &minor) == 2 ? major * 10 + minor : 0;
 }
 
 // The context's GL extension names, asked the way its profile answers.
@@ -176,10 +196,19 @@ int checkContext(bool core, const std::vector<std::string>& required)
     check(buildError == GL_NO_ERROR, "building the registry left GL error " + std::to_string(buildError));
     const std::set<std::string> listed = contextNames(core);
 
-    // A pointer is loaded exactly when one of the rows that hold its name is listed.
+    // A pointer is loaded exactly when one of the rows that hold its name loads it: a
+    // version row the context reaches or an extension row it lists, by an entry of
+    // its profile.
+    const int version = contextVersion();
+    check(version >= 30, "the context is GL 3.0 or later");
     std::map<std::string, bool> pointerListed;
-    for (const entry& e : table)
-        pointerListed[e.name] = pointerListed[e.name] || listed.count(e.extension);
+    for (const entry& e : table) {
+        const std::string apis = e.apis;
+        const bool forProfile = apis == "any" || apis == "gl" || (apis == "compatibility" && !core);
+        const int rowVersion = desktopVersionOf(e.extension);
+        const bool rowLoads = rowVersion ? version >= rowVersion : listed.count(e.extension) > 0;
+        pointerListed[e.name] = pointerListed[e.name] || (forProfile && rowLoads);
+    }
     for (const entry& e : table) {
         const address expected = pointerListed[e.name] ? eglGetProcAddress(e.name) : nullptr;
         check(e.pointer() == expected,

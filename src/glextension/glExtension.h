@@ -9,8 +9,8 @@
 //   dropped by libglvnd at the first call into its library (libEGL or libGLX) in the
 //   child, the registry's first call included, as the program's own call would;
 // - gathers the GL names from glGetStringi for every index on core and
-//   forward-compatible profiles, else from glGetString(GL_EXTENSIONS), or by index
-//   where that is null;
+//   forward-compatible profiles (their GL string only where they give none that way),
+//   else from glGetString(GL_EXTENSIONS), or by index where that is null;
 //   OpenGL ES 1, 2 and 3 contexts on EGL too, calling nothing ES lacks;
 // - adds the window system's own names (GLX's, EGL's, or WGL's through
 //   wglGetExtensionsStringARB) and keeps all of them in one byte-wise sorted list,

@@ -176,20 +176,22 @@ bool modelSupports(const names& loweredList, const glExtensionVersion& context, 
 // same steps. False when it stops before the binding's names.
 bool modelGather(names& list, const fuzzBinding& fake, names& lookups, int& bindingCalls)
 {
-    // A core context is asked by index only, whatever GL string its driver has.
-    if (fake.glNames && !fake.coreProfile) {
+    // A core context by index, when it counts any names and has glGetStringi; its GL
+    // string only where that gives none. Any other context its GL string.
+    bool byIndex = false;
+    if (fake.coreProfile && !fake.indexedNames.empty()) {
+        lookups.push_back("glGetStringi");
+        byIndex = fake.knowsGetStringi;
+        if (byIndex)
+            for (const std::optional<std::string>& name : fake.indexedNames)
+                if (name)
+                    list.push_back(*name);
+    }
+    if (!byIndex) {
+        if (!fake.glNames)
+            return false;
         const names gl = split(*fake.glNames);
         list.insert(list.end(), gl.begin(), gl.end());
-    } else {
-        // By index, when the context counts any names and has glGetStringi.
-        if (fake.indexedNames.empty())
-            return false;
-        lookups.push_back("glGetStringi");
-        if (!fake.knowsGetStringi)
-            return false;
-        for (const std::optional<std::string>& name : fake.indexedNames)
-            if (name)
-                list.push_back(*name);
     }
     if (fake.looksUpGetter)
         lookups.push_back(getterName);
@@ -343,11 +345,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     modelLoad(model, fake, lookups, pointers);
     const procAddress getter =
         reachedBinding ? (fake.looksUpGetter ? fake.getterAddress() : nullptr) : poisonAddress;
-    // Only a core context is asked by index, and then never for the GL string.
-    const int glStringCalls = fake.coreProfile ? 0 : 1;
+    // Only a core context is asked by index, and then for the GL string only when
+    // that gives nothing.
+    const bool byIndex = fake.coreProfile && !fake.indexedNames.empty() && fake.knowsGetStringi;
+    const int glStringCalls = byIndex ? 0 : 1;
     const int countCalls = fake.coreProfile ? 1 : 0;
-    const int getStringiCalls =
-        fake.coreProfile && fake.knowsGetStringi ? static_cast<int>(fake.indexedNames.size()) : 0;
+    const int getStringiCalls = byIndex ? static_cast<int>(fake.indexedNames.size()) : 0;
 
     // First asked with no context current: nothing is asked of any binding, nothing
     // listed or loaded, until a query comes with a context current.

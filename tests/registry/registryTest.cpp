@@ -115,8 +115,7 @@ TEST_F(registryTest, nullGlStringWithNoIndexedNamesGathersNothingAndAsksNothingE
         const auto registry = access::make(*fake);
 
         EXPECT_TRUE(access::names(registry).empty());
-        // The core context is asked by index only.
-        EXPECT_EQ(fake->glStringCalls, fake == &older ? 1 : 0);
+        EXPECT_EQ(fake->glStringCalls, 1);
         // GL_NUM_EXTENSIONS is asked of GL 3.0 and later only.
         EXPECT_EQ(fake->countCalls, fake == &older ? 0 : 1);
         EXPECT_EQ(fake->bindingStringCalls, 0);
@@ -170,25 +169,37 @@ TEST_F(registryTest, nullGlStringGathersByIndex)
     }
 }
 
-TEST_F(registryTest, aCoreContextIsAskedByIndexWhateverItsGLStringSays)
+TEST_F(registryTest, aCoreContextIsAskedByIndexBeforeItsGLString)
 {
     // Wine's opengl32 answers every context's GL string with the names of a
     // compatibility context, core ones too; a forward-compatible 3.0 context has
-    // dropped the string as a core one has.
+    // dropped the string as a core one has. Only a core context that gives no names
+    // by index is read through its string.
     fakeBinding core = fakeBinding::withIndexedNames({"GL_ARB_sync"}, "WGL_ARB_create_context");
     core.glNames = "GL_ARB_compatibility GL_ARB_multitexture";
     fakeBinding forwardCompatible = core;
     forwardCompatible.glVersion = "3.0 Fake";
     forwardCompatible.coreProfile = false;
     forwardCompatible.contextFlags = GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT;
-    for (const fakeBinding* fake : {&core, &forwardCompatible}) {
-        SCOPED_TRACE(fake == &core ? "core 4.5" : "forward-compatible 3.0");
+    fakeBinding noneByIndex = fakeBinding::withAllEntryPoints("GL_ARB_sync", "WGL_ARB_create_context");
+    noneByIndex.glVersion = core.glVersion;
+    noneByIndex.coreProfile = true;
+    const struct {
+        const char* label;
+        const fakeBinding& fake;
+        int glStringCalls;
+    } cases[] = {{"core 4.5", core, 0},
+                 {"forward-compatible 3.0", forwardCompatible, 0},
+                 {"core 4.5 with no names by index", noneByIndex, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
         resetEntryPoints();
-        const auto registry = access::make(*fake);
+        const auto registry = access::make(c.fake);
         EXPECT_EQ(access::names(registry), (names{"GL_ARB_sync", "WGL_ARB_create_context"}));
-        EXPECT_EQ(fake->glStringCalls, 0);
+        EXPECT_EQ(c.fake.glStringCalls, c.glStringCalls);
+        EXPECT_EQ(c.fake.countCalls, 1);
         EXPECT_FALSE(registry->isSupported("GL_ARB_compatibility"));
-        expectOnlyRowsLoaded(*fake, {"GL_ARB_sync", "WGL_ARB_create_context"});
+        expectOnlyRowsLoaded(c.fake, {"GL_ARB_sync", "WGL_ARB_create_context"});
     }
 }
 

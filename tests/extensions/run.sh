@@ -153,7 +153,8 @@ suite)
         glextinfoTest
     # glextinfo too: its version rows against the driver's version.
     quiet ctest --test-dir "$work/build" "${jobs[@]}" --output-on-failure \
-        -R '^(registryFakeTest|registryRealContextTest(_eglEs[0-9]+)?|registryKhronosTableTest|fuzz|glextinfo)\.'
+        -R '^(registryFakeTest|registryRealContextTest(_eglEs[0-9]+)?|registryKhronosTableTest|fuzz|glextinfo)\.' \
+        -E '^fuzz\.registryReplayVersionRows$' # its hand-written rows stand in for these real ones
     tail -n 5 "$work/step.log"
     checkHeaders "$work/build" esFirst
     ;;

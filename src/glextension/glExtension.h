@@ -87,8 +87,9 @@ public:
     // the next call made with a context current builds it again. Other threads must
     // not query or call through the pointers while it runs. Every build's names are
     // kept as long as the registry (the one registry's until the process ends), so
-    // that lists and names taken before stay valid, with the old names: rebuild when
-    // the context changes, and use forCurrentContext() to switch between contexts.
+    // that lists and names taken before stay valid, with the old names; a rebuild that
+    // gives the same answers as a kept build serves that one again. To switch between
+    // contexts that are alive together, use forCurrentContext().
     GLEXTENSION_API void rebuild();
 
     // Whether the gathered names hold ext, ignoring ASCII letter case, or ext is a

@@ -431,7 +431,8 @@ struct glExtensionCore::snapshot {
         names.reserve(bytes / 16 + 2);
         char* at = block.get();
         for (std::string_view text : texts) {
-            std::memcpy(at, text.data(), text.size());
+            if (!text.empty()) // a null binding string is an empty view, whose data memcpy must not get
+                std::memcpy(at, text.data(), text.size());
             at[text.size()] = '\0';
             splitInPlace(static_cast<std::uint32_t>(at - block.get()), text.size());
             at += text.size() + 1;
@@ -535,7 +536,9 @@ struct glExtensionCore::snapshot {
 
     bool sameAs(const snapshot& other) const
     {
-        return blockSize == other.blockSize && std::memcmp(block.get(), other.block.get(), blockSize) == 0 &&
+        // A build that gathered nothing has no block, and memcmp takes no null pointer.
+        return blockSize == other.blockSize &&
+               (blockSize == 0 || std::memcmp(block.get(), other.block.get(), blockSize) == 0) &&
                names.size() == other.names.size() && version.major == other.version.major &&
                version.minor == other.version.minor && version.es == other.version.es &&
                version.core == other.version.core && extensionStringGetter == other.extensionStringGetter &&

@@ -906,6 +906,49 @@ TEST_F(registryTest, rebuildGathersAgainAndReloadsEveryPointer)
     EXPECT_EQ(pwglGetExtensionsStringARB, nullptr);
 }
 
+TEST_F(registryTest, rebuildsWithTheSameAnswersShareOneBuild)
+{
+    // Kept builds serve again when a rebuild gives the same answers, so that memory
+    // grows with the contexts seen: the list is the very same one. Contexts that give
+    // no names at all are compared too, and told apart by their versions.
+    fakeBinding first = fakeBinding::withAllEntryPoints("GL_ARB_sync GL_a", "WGL_b");
+    fakeBinding second = fakeBinding::withAllEntryPoints("GL_ARB_multitexture", "WGL_b");
+    fakeBinding noNames = fakeBinding::withAllEntryPoints(std::nullopt, "WGL_b");
+    fakeBinding noNamesEs = fakeBinding::withAllEntryPoints(std::nullopt, "WGL_b");
+    noNamesEs.glVersion = "OpenGL ES 2.0 Fake";
+    switchableContext context{&first};
+    const auto registry = access::unbuilt(std::ref(context));
+    const std::vector<std::string>* const firstList = &registry->getExtensions();
+    context.binding = &second;
+    registry->rebuild();
+    const std::vector<std::string>* const secondList = &registry->getExtensions();
+    EXPECT_NE(secondList, firstList);
+    context.binding = &first;
+    registry->rebuild();
+    EXPECT_EQ(&registry->getExtensions(), firstList);
+    EXPECT_EQ(*firstList, (names{"GL_ARB_sync", "GL_a", "WGL_b"}));
+    expectOnlyRowsLoaded(first, {"GL_ARB_sync"});
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        context.binding = &noNames;
+        registry->rebuild();
+        EXPECT_TRUE(registry->getExtensions().empty());
+        EXPECT_TRUE(registry->isSupported("GL_VERSION_2_1"));
+        EXPECT_FALSE(registry->isSupported("GL_ES_VERSION_2_0"));
+        context.binding = &noNamesEs;
+        registry->rebuild();
+        EXPECT_TRUE(registry->getExtensions().empty());
+        EXPECT_TRUE(registry->isSupported("GL_ES_VERSION_2_0"));
+        EXPECT_FALSE(registry->isSupported("GL_VERSION_2_1"));
+        expectOnlyRowsLoaded(noNamesEs, {});
+    }
+    context.binding = &second;
+    registry->rebuild();
+    EXPECT_EQ(&registry->getExtensions(), secondList);
+    expectOnlyRowsLoaded(second, {"GL_ARB_multitexture"});
+}
+
 TEST_F(registryTest, rebuildWithNoContextEmptiesUntilACallWithOneBuildsAgain)
 {
     fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_vertex_buffer_object GL_b", "WGL_EXT_swap_control");

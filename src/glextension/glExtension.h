@@ -85,7 +85,10 @@ public:
     // entry point (the p pointers too, for the one registry): those of rows no longer
     // loaded go back to null. With no context current it empties the registry, and
     // the next call made with a context current builds it again. Other threads must
-    // not query or call through the pointers while it runs.
+    // not query or call through the pointers while it runs. Every build's names are
+    // kept as long as the registry (the one registry's until the process ends), so
+    // that lists and names taken before stay valid, with the old names: rebuild when
+    // the context changes, and use forCurrentContext() to switch between contexts.
     GLEXTENSION_API void rebuild();
 
     // Whether the gathered names hold ext, ignoring ASCII letter case, or ext is a

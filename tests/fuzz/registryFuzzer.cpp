@@ -1,20 +1,25 @@
 // The registry over a fake binding, fed arbitrary extension strings and queries, and
 // checked against a small model written straight from the rules: how names split,
-// how they sort, what a query answers, and which entry points get looked up.
+// how they sort, what a query answers (names in any letter case, version names,
+// through either overload), which entry points get looked up for the context's
+// version and API, and what a rebuild leaves.
 //
 // An input is read as:
 //   byte 0    flags (below)
 //   byte 1    which entry points the fake lacks: none when 0, else entry k (table
-//             order) is missing when (k + 1) * byte % 7 == 0
+//             order) is missing when (k + 1) * byte % 7 == 0; and the context's
+//             version, the entry byte / 7 of contextVersions (0, the first seven
+//             values, is the one the flags imply)
 //   the rest  NUL-separated fields: GL string, binding string, the names glGetStringi
 //             gives (split at each 0x01 byte; a piece of one 0x02 byte is a null
-//             name), a GL string offered once the registry is built (never
-//             gathered), then any number of queries
+//             name), a GL string offered once the registry is built (not gathered
+//             until the rebuild at the end), then any number of queries
 // Strings are C strings, so a NUL can only end one; a missing field is empty.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,8 +36,9 @@ enum : std::uint8_t {
     bindingNull = 1 << 1,    // the binding string is null
     needsGetter = 1 << 2,    // the binding answers only through a found getter, as WGL does
     noGetter = 1 << 3,       // the lookup does not know wglGetExtensionsStringARB
-    noContextFirst = 1 << 4, // first asked with no context current, then with one
-    indexed = 1 << 5,        // a core profile, which gives its names by index
+    noContextFirst = 1 << 4, // first asked with no context current, then with one; and
+                             // rebuilt with none before the last rebuild
+    indexed = 1 << 5,        // the context gives its names by index (core profile)
     withoutGetter = 1 << 6,  // a binding that never looks the getter up, as GLX and EGL
     noGetStringi = 1 << 7,   // the lookup does not know glGetStringi
 };
@@ -41,6 +47,46 @@ using procAddress = windowSystem::procAddress;
 using names = std::vector<std::string>;
 
 const char* const getterName = "wglGetExtensionsStringARB";
+
+// A context's GL_VERSION, profile bit and forward-compatible flag, and the version
+// the registry must read from them.
+struct contextVersion {
+    std::optional<std::string> text;
+    bool coreProfileBit;
+    bool forwardCompatibleFlag;
+    glExtensionVersion expected;
+};
+
+// Chosen by byte 1 / 7: 1 to 15 (and again from 16 on); 0 is one of the first two,
+// as the GL string is there or not.
+const contextVersion contextVersions[] = {
+    {"2.1 Fake", false, false, {2, 1, false, false}},
+    {"3.2 (Core Profile) Fuzz", true, false, {3, 2, false, true}},
+    {"1.1 Fuzz", false, false, {1, 1, false, false}},
+    {"3.0 Fuzz", false, true, {3, 0, false, true}},
+    {"3.0 Fuzz", false, false, {3, 0, false, false}},
+    {"3.1 Fuzz", true, false, {3, 1, false, false}},
+    {"3.3 (Compatibility Profile) Fuzz", false, false, {3, 3, false, false}},
+    {"4.5 (Core Profile) Fuzz", true, false, {4, 5, false, true}},
+    {"4.6 (Compatibility Profile) Fuzz", false, false, {4, 6, false, false}},
+    {"OpenGL ES-CM 1.1 Fuzz", false, false, {1, 1, true, false}},
+    {"OpenGL ES 2.0 Fuzz", false, false, {2, 0, true, false}},
+    {"OpenGL ES 3.0 Fuzz", false, false, {3, 0, true, false}},
+    {"OpenGL ES 3.2 Fuzz", true, true, {3, 2, true, false}},
+    {std::nullopt, false, false, {0, 0, false, false}},
+    {"12.1 Fuzz", false, false, {12, 1, false, false}},
+    {"2.1 Fuzz", true, true, {2, 1, false, false}},
+    {"OpenGL ES", false, false, {0, 0, true, false}},
+};
+constexpr std::size_t chosenVersions = std::size(contextVersions) - 2;
+
+const contextVersion& chooseVersion(std::uint8_t byte, bool glStringNull)
+{
+    const std::size_t choice = byte / 7u;
+    if (choice == 0)
+        return contextVersions[glStringNull ? 1 : 0];
+    return contextVersions[2 + (choice - 1) % chosenVersions];
+}
 
 [[noreturn]] void fail(const char* what, const std::string& detail = {})
 {
@@ -62,15 +108,6 @@ public:
     }
 
     procAddress getterAddress() const { return knowsGetter ? addressOf(0) : nullptr; }
-
-    // What a lookup of the table entry at index answers: glGetStringi (a GL 3.0
-    // command) is the fake's own.
-    procAddress lookupAddress(std::size_t index) const
-    {
-        if (knownEntryPoints[index].name == "glGetStringi")
-            return knowsGetStringi ? reinterpret_cast<procAddress>(&getStringi) : nullptr;
-        return entryAddress(index);
-    }
 
     procAddress getProcAddress(const char* name) const override
     {
@@ -96,6 +133,8 @@ public:
         return getterRequired && !receivedGetter ? nullptr : listed;
     }
 
+    // The version the fake's GL_VERSION and profile must read as.
+    glExtensionVersion version{};
     bool getterRequired = false;
     bool knowsGetter = true;
     bool knowsGetStringi = true;
@@ -144,42 +183,60 @@ std::string lowerAscii(const std::string& text)
     return lowered;
 }
 
-// The version a query names, in any letter case: "gl_version_" or "gl_es_version_",
-// then exactly a digit, '_' and a digit.
-std::optional<glExtensionVersion> queriedVersion(const std::string& lowered)
+// A version name, GL_VERSION_<digit>_<digit> or GL_ES_VERSION_<digit>_<digit>, in
+// any letter case, read into wanted (major, minor, es).
+bool readVersionName(const std::string& name, glExtensionVersion& wanted)
 {
-    for (const bool es : {false, true}) {
-        const std::string prefix = es ? "gl_es_version_" : "gl_version_";
-        if (lowered.size() != prefix.size() + 3 || lowered.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        const char* rest = lowered.c_str() + prefix.size();
-        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-        if (digit(rest[0]) && rest[1] == '_' && digit(rest[2]))
-            return glExtensionVersion{rest[0] - '0', rest[2] - '0', es, false};
+    const std::string lowered = lowerAscii(name);
+    std::string rest;
+    if (lowered.rfind("gl_version_", 0) == 0) {
+        rest = lowered.substr(11);
+        wanted.es = false;
+    } else if (lowered.rfind("gl_es_version_", 0) == 0) {
+        rest = lowered.substr(14);
+        wanted.es = true;
+    } else {
+        return false;
     }
-    return std::nullopt;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (rest.size() != 3 || !digit(rest[0]) || rest[1] != '_' || !digit(rest[2]))
+        return false;
+    wanted.major = rest[0] - '0';
+    wanted.minor = rest[2] - '0';
+    return true;
 }
 
-// loweredList: the list's names through lowerAscii. A version's name answers from
-// the context's version, listed or not.
-bool modelSupports(const names& loweredList, const glExtensionVersion& context, const std::string& query)
+// loweredList: the list's names through lowerAscii.
+bool modelSupports(const names& loweredList, const glExtensionVersion& version, const std::string& query)
 {
     if (query.empty())
         return false; // an empty name is no extension
+    glExtensionVersion wanted{};
+    if (readVersionName(query, wanted))
+        return reaches(version, wanted);
     const std::string lowered = lowerAscii(query);
-    if (const auto version = queriedVersion(lowered))
-        return reaches(context, *version);
     return std::find(loweredList.begin(), loweredList.end(), lowered) != loweredList.end();
+}
+
+// Whether an entry of this apis token is looked up on a context of version.
+bool takes(const std::string& apis, const glExtensionVersion& version)
+{
+    if (apis == "any")
+        return true;
+    if (version.es)
+        return apis == (version.major >= 2 ? "gles2" : "gles1");
+    return apis == "gl" || (apis == "compatibility" && !version.core);
 }
 
 // What gathering lists; the fake's counters and lookups are checked against the
 // same steps. False when it stops before the binding's names.
 bool modelGather(names& list, const fuzzBinding& fake, names& lookups, int& bindingCalls)
 {
-    // A core context by index, when it counts any names and has glGetStringi; its GL
-    // string only where that gives none. Any other context its GL string.
+    // By index on a core context, and on any other whose GL string is null: when the
+    // context is GL 3.0 or ES 3.0 or later, counts any names and has glGetStringi.
+    // Else the GL string, a core context's too where it gave none by index.
     bool byIndex = false;
-    if (fake.coreProfile && !fake.indexedNames.empty()) {
+    if ((fake.version.core || !fake.glNames) && fake.version.major >= 3 && !fake.indexedNames.empty()) {
         lookups.push_back("glGetStringi");
         byIndex = fake.knowsGetStringi;
         if (byIndex)
@@ -206,30 +263,51 @@ bool modelGather(names& list, const fuzzBinding& fake, names& lookups, int& bind
 }
 
 // The lookups that loading makes for list, and the pointers it leaves behind: the
-// version rows the fake's version reaches, in table order, then the rows of the
-// listed names (a version's name lists no row), each row's entries of its API.
+// version rows the context reaches in table order, then the rows of the listed
+// names in list order, each entry only where the context's API takes it.
 void modelLoad(const names& list, const fuzzBinding& fake, names& lookups, std::vector<procAddress>& pointers)
 {
-    const glExtensionVersion context = fake.context();
     // A built-in row looks up every entry each time it loads; a version or extra row
     // only the commands not looked up yet in this build.
     std::vector<bool> lookedUp(knownEntryPoints.size(), false);
     const auto load = [&](std::size_t i) {
-        if (!loadsOn(knownEntryPoints[i].apis, context))
+        if (!takes(knownEntryPoints[i].apis, fake.version))
             return;
-        const bool builtin = i < builtinEntryPoints.size();
-        if (builtin || !lookedUp[pointerIndices[i]])
+        if (i < builtinEntryPoints.size() || !lookedUp[pointerIndices[i]])
             lookups.push_back(knownEntryPoints[i].name);
         lookedUp[pointerIndices[i]] = true;
-        pointers[pointerIndices[i]] = fake.lookupAddress(pointerIndices[i]);
+        // glGetStringi, which a version row holds, answers as gathering found it.
+        pointers[pointerIndices[i]] =
+            knownEntryPoints[i].name == "glGetStringi"
+                ? (fake.knowsGetStringi ? reinterpret_cast<procAddress>(&fuzzBinding::getStringi) : nullptr)
+                : fake.entryAddress(pointerIndices[i]);
     };
+    // Each entry's row read as a version name, once.
+    static const std::vector<std::optional<glExtensionVersion>> rowVersions = [] {
+        std::vector<std::optional<glExtensionVersion>> versions;
+        for (const tableEntry& entry : knownEntryPoints) {
+            glExtensionVersion wanted{};
+            versions.push_back(readVersionName(entry.extension, wanted) ? std::optional(wanted) : std::nullopt);
+        }
+        return versions;
+    }();
     for (std::size_t i = 0; i < knownEntryPoints.size(); ++i)
-        if (const auto version = versionOfRow(knownEntryPoints[i].extension); version && reaches(context, *version))
+        if (rowVersions[i] && reaches(fake.version, *rowVersions[i]))
             load(i);
-    for (const std::string& name : list)
+    // The entries of each extension row, by its name.
+    static const std::map<std::string, std::vector<std::size_t>> extensionRows = [] {
+        std::map<std::string, std::vector<std::size_t>> rows;
         for (std::size_t i = 0; i < knownEntryPoints.size(); ++i)
-            if (knownEntryPoints[i].extension == name && !versionOfRow(name))
+            if (!rowVersions[i])
+                rows[knownEntryPoints[i].extension].push_back(i);
+        return rows;
+    }();
+    for (const std::string& name : list) {
+        const auto row = extensionRows.find(name);
+        if (row != extensionRows.end())
+            for (std::size_t i : row->second)
                 load(i);
+    }
 }
 
 // --- Checks ----------------------------------------------------------------------
@@ -263,26 +341,65 @@ void checkPointers(const std::vector<procAddress>& model)
             fail("pointer", knownEntryPoints[i].name);
 }
 
-// The fuzzed queries, and every listed name with its ASCII letters' case turned over.
-void checkQueries(const glExtension& registry, const fuzzBinding& fake, const names& model, const names& queries)
+// entryPoints() against the model of loading: what it loaded, null elsewhere.
+void checkEntryPoints(const glExtension& registry, const std::vector<procAddress>& model)
+{
+    for (std::size_t i = 0; i < knownEntryPoints.size(); ++i)
+        if (knownEntryPoints[i].member(registry.entryPoints()) != model[pointerIndices[i]])
+            fail("entry point", knownEntryPoints[i].name);
+}
+
+void checkVersion(const glExtension& registry, const glExtensionVersion& model)
+{
+    const glExtensionVersion version = registry.version();
+    if (!(version == model))
+        fail("version", std::to_string(version.major) + "." + std::to_string(version.minor));
+}
+
+// The letters of name with their case turned over where pattern's bit (cycling) is set.
+std::string caseTurned(const std::string& name, std::uint32_t pattern)
+{
+    std::string turned = name;
+    for (std::size_t i = 0; i < turned.size(); ++i) {
+        char& c = turned[i];
+        if (((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && (pattern >> (i % 32)) & 1)
+            c = static_cast<char>(c ^ 0x20);
+    }
+    return turned;
+}
+
+// The fuzzed queries; every listed name in other letter cases, each of them through
+// the hash index; the version names about the context's version; each through both
+// overloads, and a null name.
+void checkQueries(const glExtension& registry, const names& model, const glExtensionVersion& version,
+                  const names& queries, std::uint32_t casePattern)
 {
     names all = queries;
     for (const std::string& name : model) {
-        std::string swapped = name;
-        for (char& c : swapped)
-            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-                c = static_cast<char>(c ^ 0x20);
-        all.push_back(swapped);
+        all.push_back(caseTurned(name, 0xffffffffu));
+        all.push_back(caseTurned(name, casePattern));
     }
+    for (int major = version.major - 1; major <= version.major + 1; ++major)
+        for (int minor : {0, version.minor, version.minor + 1, 9})
+            if (major >= 0 && major <= 9 && minor <= 9)
+                for (const char* prefix : {"GL_VERSION_", "gl_es_version_"})
+                    all.push_back(caseTurned(prefix + std::to_string(major) + "_" + std::to_string(minor),
+                                             casePattern));
     names lowered;
     for (const std::string& name : model)
         lowered.push_back(lowerAscii(name));
     for (const std::string& query : all) {
-        if (registry.isSupported(query) != modelSupports(lowered, fake.context(), query))
+        const bool expected = modelSupports(lowered, version, query);
+        if (registry.isSupported(query) != expected)
             fail("isSupported", "\"" + query + "\" over " + show(model));
+        // A C string ends at the first NUL, which no query holds.
+        if (registry.isSupported(query.c_str()) != expected)
+            fail("isSupported(const char*)", "\"" + query + "\" over " + show(model));
         if (glExtension::toLower(query) != lowerAscii(query))
             fail("toLower", query);
     }
+    if (registry.isSupported(static_cast<const char*>(nullptr)))
+        fail("isSupported(nullptr)");
 }
 
 } // namespace
@@ -327,12 +444,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fake.looksUpGetter = !(flags & withoutGetter);
     fake.knowsGetStringi = !(flags & noGetStringi);
     fake.missingSeed = missingSeed;
-    // A 3.2 core context, the first version that lists its names by index only, when
-    // asked or when there is no GL string.
-    if (!fake.glNames || (flags & indexed)) {
-        fake.glVersion = "3.2 (Core Profile) Fuzz";
-        fake.coreProfile = true;
-    }
+    const contextVersion& version = chooseVersion(missingSeed, !fake.glNames);
+    fake.glVersion = version.text;
+    fake.coreProfile = version.coreProfileBit;
+    fake.forwardCompatible = version.forwardCompatibleFlag;
+    fake.version = version.expected;
     if (flags & indexed)
         for (const std::string& piece : pieces)
             fake.indexedNames.push_back(piece == "\x02" ? std::nullopt : std::optional<std::string>(piece));
@@ -343,14 +459,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<procAddress> pointers(knownEntryPoints.size(), poisonAddress);
     const bool reachedBinding = modelGather(model, fake, lookups, bindingCalls);
     modelLoad(model, fake, lookups, pointers);
+    // entryPoints() starts null where the p pointers hold what they held.
+    std::vector<procAddress> members = pointers;
+    std::replace(members.begin(), members.end(), poisonAddress, procAddress{nullptr});
     const procAddress getter =
         reachedBinding ? (fake.looksUpGetter ? fake.getterAddress() : nullptr) : poisonAddress;
-    // Only a core context is asked by index, and then for the GL string only when
-    // that gives nothing.
-    const bool byIndex = fake.coreProfile && !fake.indexedNames.empty() && fake.knowsGetStringi;
-    const int glStringCalls = byIndex ? 0 : 1;
-    const int countCalls = fake.coreProfile ? 1 : 0;
-    const int getStringiCalls = byIndex ? static_cast<int>(fake.indexedNames.size()) : 0;
+    // A core context is asked by index before its GL string, which it is asked for
+    // only when that gives nothing; any other context by index only when its string
+    // is null.
+    const bool askedByIndex = (fake.version.core || !fake.glNames) && fake.version.major >= 3;
+    const bool namesByIndex = askedByIndex && !fake.indexedNames.empty() && fake.knowsGetStringi;
+    const int glStringCalls = fake.version.core && namesByIndex ? 0 : 1;
+    const int countCalls = askedByIndex ? 1 : 0;
+    const int getStringiCalls = namesByIndex ? static_cast<int>(fake.indexedNames.size()) : 0;
+    const std::uint32_t casePattern = 0x9e3779b9u * static_cast<std::uint32_t>(size + 1) ^ missingSeed;
 
     // First asked with no context current: nothing is asked of any binding, nothing
     // listed or loaded, until a query comes with a context current.
@@ -380,7 +502,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fake.bindingStringCalls != bindingCalls)
         fail("strings asked",
              std::to_string(fake.glStringCalls) + " " + std::to_string(fake.bindingStringCalls));
-    checkQueries(*registry, fake, model, queries);
+    checkEntryPoints(*registry, members);
+    checkVersion(*registry, fake.version);
+    checkQueries(*registry, model, fake.version, queries, casePattern);
 
     // Built: it keeps what it has, empty or not, and asks nothing again.
     contextCurrent = false;
@@ -390,5 +514,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkLookups(fake, lookups);
     if (fake.glStringCalls != glStringCalls || fake.bindingStringCalls != bindingCalls)
         fail("strings asked again after building");
+
+    // Rebuilt with no context: empty, every pointer null, until a context is current.
+    const std::vector<procAddress> nulls(knownEntryPoints.size(), nullptr);
+    if (flags & noContextFirst) {
+        registry->rebuild();
+        if (!registry->getExtensions().empty() || registry.inside().count() != 0)
+            fail("names after a rebuild with no context");
+        checkPointers(nulls);
+        checkEntryPoints(*registry, nulls);
+        if (pwglGetExtensionsStringARB)
+            fail("pwglGetExtensionsStringARB after a rebuild with no context");
+        checkVersion(*registry, glExtensionVersion{0, 0, false, false});
+        checkQueries(*registry, {}, glExtensionVersion{0, 0, false, false}, queries, casePattern);
+    }
+
+    // Rebuilt on the context, now with the later GL string: gathered and loaded as a
+    // first build is, and every pointer set, those of rows not loaded to null.
+    contextCurrent = true;
+    fake.lookups.clear();
+    fake.getStringiCalls.clear();
+    fake.glStringCalls = fake.countCalls = fake.bindingStringCalls = 0;
+    names rebuiltModel;
+    names rebuiltLookups;
+    int rebuiltBindingCalls = 0;
+    std::vector<procAddress> rebuiltPointers = nulls;
+    modelGather(rebuiltModel, fake, rebuiltLookups, rebuiltBindingCalls);
+    modelLoad(rebuiltModel, fake, rebuiltLookups, rebuiltPointers);
+    registry->rebuild();
+    checkList(registry, rebuiltModel, "list after rebuilding");
+    checkLookups(fake, rebuiltLookups);
+    checkPointers(rebuiltPointers);
+    checkEntryPoints(*registry, rebuiltPointers);
+    if (reinterpret_cast<procAddress>(pwglGetExtensionsStringARB) !=
+        (fake.looksUpGetter ? fake.getterAddress() : nullptr))
+        fail("pwglGetExtensionsStringARB after rebuilding");
+    // The later GL string is there: only a core context is asked by index.
+    const int rebuiltCountCalls = fake.version.core ? 1 : 0;
+    if (fake.glStringCalls != glStringCalls || fake.countCalls != rebuiltCountCalls ||
+        fake.bindingStringCalls != rebuiltBindingCalls)
+        fail("strings asked by the rebuild");
+    checkVersion(*registry, fake.version);
+    checkQueries(*registry, rebuiltModel, fake.version, queries, casePattern);
     return 0;
 }

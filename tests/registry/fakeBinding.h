@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,10 +37,12 @@ struct glExtensionTestAccess {
         std::unique_ptr<glExtensionCore> core;
     };
 
-    // Built at once over binding, as getInstance() builds with its context current.
-    static registry make(const windowSystem& binding)
+    // Built at once over binding, as getInstance() builds with its context current;
+    // without publishPointers, as a registry of forCurrentContext() is, leaving the p
+    // pointers alone.
+    static registry make(const windowSystem& binding, bool publishPointers = true)
     {
-        registry built(std::make_unique<glExtensionCore>([&binding] { return &binding; }, true));
+        registry built(std::make_unique<glExtensionCore>([&binding] { return &binding; }, publishPointers));
         built.inside().build();
         return built;
     }
@@ -57,13 +60,26 @@ struct glExtensionTestAccess {
     static std::vector<std::string> names(const registry& built) { return names(built.inside()); }
 };
 
+// Versions compared and shown in test output.
+inline bool operator==(const glExtensionVersion& a, const glExtensionVersion& b)
+{
+    return a.major == b.major && a.minor == b.minor && a.es == b.es && a.core == b.core;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const glExtensionVersion& version)
+{
+    return out << version.major << '.' << version.minor << (version.es ? " ES" : "") << (version.core ? " core" : "");
+}
+
 // One entry point of the table: its row (an extension or a version), its name, the
-// contexts it loads on (the table's apis token) and a reader of its pointer.
+// contexts it is looked up on (the table's apis token), a reader of its p pointer and
+// one of its member in a registry's entryPoints().
 struct tableEntry {
     std::string extension;
     std::string name;
     std::string apis;
     windowSystem::procAddress (*pointer)();
+    windowSystem::procAddress (*member)(const glExtensionEntryPoints&);
 };
 
 // The table as constants, made strings before main: an initialiser of thousands of
@@ -75,11 +91,13 @@ struct tableConstant {
     const char* name;
     const char* apis;
     windowSystem::procAddress (*pointer)();
-    operator tableEntry() const { return {extension, name, apis, pointer}; }
+    windowSystem::procAddress (*member)(const glExtensionEntryPoints&);
+    operator tableEntry() const { return {extension, name, apis, pointer, member}; }
 };
 
 #define REGISTRY_TEST_ENTRY(extension, name, type, apis)                                                           \
-    {#extension, #name, #apis, [] { return reinterpret_cast<windowSystem::procAddress>(p##name); }},
+    {#extension, #name, #apis, [] { return reinterpret_cast<windowSystem::procAddress>(p##name); },                 \
+     [](const glExtensionEntryPoints& entryPoints) { return reinterpret_cast<windowSystem::procAddress>(entryPoints.name); }},
 inline constexpr tableConstant tableConstants[] = {GLEXTENSION_TABLE(REGISTRY_TEST_ENTRY)};
 inline constexpr tableConstant builtinConstants[] = {GLEXTENSION_BUILTIN_TABLE(REGISTRY_TEST_ENTRY)};
 #undef REGISTRY_TEST_ENTRY
@@ -310,9 +328,11 @@ public:
         if (digit == std::string::npos ||
             std::sscanf(glVersion->c_str() + digit, "%d.%d", &version.major, &version.minor) != 2)
             return glExtensionVersion{0, 0, false, false};
-        const bool forwardCompatible = (contextFlags & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT) && version.major >= 3;
+        const bool flagged =
+            ((contextFlags & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT) || forwardCompatible) && version.major >= 3;
         const bool profiles = version.major > 3 || (version.major == 3 && version.minor >= 2);
-        version.core = !version.es && ((coreProfile && profiles) || forwardCompatible);
+        const bool coreBit = profileMask ? (*profileMask & GL_CONTEXT_CORE_PROFILE_BIT) != 0 : coreProfile;
+        version.core = !version.es && ((coreBit && profiles) || flagged);
         return version;
     }
 
@@ -335,14 +355,17 @@ public:
 
     int glInteger(unsigned int name) const override
     {
+        integersAsked.push_back(name);
         switch (name) {
         case GL_NUM_EXTENSIONS:
             ++countCalls;
             return static_cast<int>(indexedNames.size());
         case GL_CONTEXT_PROFILE_MASK:
+            if (profileMask)
+                return *profileMask;
             return coreProfile ? GL_CONTEXT_CORE_PROFILE_BIT : GL_CONTEXT_COMPATIBILITY_PROFILE_BIT;
         case GL_CONTEXT_FLAGS:
-            return contextFlags;
+            return contextFlags | (forwardCompatible ? GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT : 0);
         default:
             return 0;
         }
@@ -392,6 +415,9 @@ public:
     std::optional<std::string> glVersion = "2.1 Fake";
     bool coreProfile = false;
     int contextFlags = 0;
+    // GL_CONTEXT_PROFILE_MASK as given, where a test wants neither bit set.
+    std::optional<int> profileMask;
+    bool forwardCompatible = false;
     std::vector<std::optional<std::string>> indexedNames;
     std::optional<std::string> bindingNames;
     std::map<std::string, procAddress> entryPoints;
@@ -404,6 +430,8 @@ public:
     // glGetString calls other than GL_VERSION's.
     mutable int glStringCalls = 0;
     mutable int countCalls = 0;
+    // Every glGetIntegerv name asked, in order.
+    mutable std::vector<unsigned int> integersAsked;
     mutable std::vector<GLuint> getStringiCalls;
     mutable int bindingStringCalls = 0;
     mutable std::vector<std::string> lookups;

@@ -2,6 +2,8 @@
 // which entry points are looked up and stored.
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <new>
 #include <optional>
 #include <set>
@@ -18,6 +20,7 @@ namespace {
 
 using names = std::vector<std::string>;
 using access = glExtensionTestAccess;
+using procAddress = windowSystem::procAddress;
 
 const char* const getterName = "wglGetExtensionsStringARB";
 
@@ -39,6 +42,13 @@ void expectOnlyRowsLoaded(const fakeBinding& fake, const std::set<std::string>& 
         else
             EXPECT_EQ(entry.pointer(), nullptr) << entry.name;
     }
+}
+
+// Every p pointer null, as no context leaves them.
+void expectEveryPointerNull()
+{
+    for (const tableEntry& entry : knownEntryPoints)
+        EXPECT_EQ(entry.pointer(), nullptr) << entry.name;
 }
 
 // The getter, then what loading looks up for these listed names on the fake's context.
@@ -103,29 +113,38 @@ TEST_F(registryTest, gathersSplitsAndSortsNames)
 
 TEST_F(registryTest, nullGlStringWithNoIndexedNamesGathersNothingAndAsksNothingElse)
 {
-    // An older context (no indexed names), and one that counts names but has no glGetStringi.
-    fakeBinding older =
-        fakeBinding::withAllEntryPoints(std::nullopt, "WGL_ARB_create_context GL_ARB_multitexture");
-    fakeBinding noGetStringi =
-        fakeBinding::withIndexedNames({"GL_ARB_multitexture"}, "WGL_ARB_create_context");
-    noGetStringi.entryPoints.erase("glGetStringi");
-    for (const fakeBinding* fake : {&older, &noGetStringi}) {
-        SCOPED_TRACE(fake == &older ? "older context" : "no glGetStringi");
+    // An older context (no indexed names), one that counts no names, and one that
+    // counts names but has no glGetStringi.
+    struct noNamesCase {
+        const char* label;
+        fakeBinding fake;
+        int countCalls; // GL_NUM_EXTENSIONS is asked of GL 3.0 and later only
+        names lookups;
+    };
+    noNamesCase cases[] = {
+        {"older context", fakeBinding::withAllEntryPoints(std::nullopt, "WGL_ARB_create_context GL_ARB_multitexture"),
+         0, {}},
+        {"no names counted", fakeBinding::withIndexedNames({}, "WGL_ARB_create_context GL_ARB_multitexture"), 1, {}},
+        {"no glGetStringi", fakeBinding::withIndexedNames({"GL_ARB_multitexture"}, "WGL_ARB_create_context"), 1,
+         {"glGetStringi"}},
+    };
+    cases[2].fake.entryPoints.erase("glGetStringi");
+    for (const noNamesCase& c : cases) {
+        SCOPED_TRACE(c.label);
         resetEntryPoints();
-        const auto registry = access::make(*fake);
+        const auto registry = access::make(c.fake);
 
         EXPECT_TRUE(access::names(registry).empty());
-        EXPECT_EQ(fake->glStringCalls, 1);
-        // GL_NUM_EXTENSIONS is asked of GL 3.0 and later only.
-        EXPECT_EQ(fake->countCalls, fake == &older ? 0 : 1);
-        EXPECT_EQ(fake->bindingStringCalls, 0);
+        EXPECT_EQ(c.fake.glStringCalls, 1);
+        EXPECT_EQ(c.fake.countCalls, c.countCalls);
+        EXPECT_EQ(c.fake.bindingStringCalls, 0);
         // The version rows load all the same: the version is known without names.
-        names lookups = loadLookups({}, fake->context());
-        if (fake == &noGetStringi)
-            lookups.insert(lookups.begin(), "glGetStringi");
-        EXPECT_EQ(fake->lookups, lookups);
+        names lookups = c.lookups;
+        const names versionLookups = loadLookups({}, c.fake.context());
+        lookups.insert(lookups.end(), versionLookups.begin(), versionLookups.end());
+        EXPECT_EQ(c.fake.lookups, lookups);
         EXPECT_EQ(pwglGetExtensionsStringARB, nullptr);
-        expectOnlyRowsLoaded(*fake, {});
+        expectOnlyRowsLoaded(c.fake, {});
         for (const char* query : {"", "WGL_ARB_create_context", "GL_ARB_multitexture", "gl_arb_multitexture"})
             EXPECT_FALSE(registry->isSupported(query)) << '"' << query << '"';
     }
@@ -291,6 +310,26 @@ TEST_F(registryTest, queriesIgnoreAsciiCaseOnly)
         EXPECT_EQ(registry->isSupported(c.query), c.expected) << '"' << c.query << '"';
 }
 
+TEST_F(registryTest, everyNameIsFoundAndMissesEndWhateverTheIndexSize)
+{
+    // Around the sizes where the index doubles, in its fullest state: every name is
+    // found in another letter case, and a query of a missing name ends, false.
+    for (const std::size_t count : std::vector<std::size_t>{0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 64, 100, 255, 256, 257}) {
+        SCOPED_TRACE(count);
+        std::string glNames;
+        for (std::size_t i = 0; i < count; ++i)
+            glNames += (i ? " GL_name_" : "GL_name_") + std::to_string(i);
+        const fakeBinding fake = fakeBinding::withAllEntryPoints(glNames);
+        const auto registry = access::make(fake);
+        ASSERT_EQ(registry->getExtensions().size(), count);
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_TRUE(registry->isSupported("gl_NAME_" + std::to_string(i))) << i;
+        for (std::size_t i = count; i < count + 40; ++i)
+            EXPECT_FALSE(registry->isSupported("GL_name_" + std::to_string(i))) << i;
+        EXPECT_FALSE(registry->isSupported("GL_name_"));
+    }
+}
+
 TEST_F(registryTest, emptyNameIsNeverSupported)
 {
     // Doubled, leading and lone spaces list an empty name; it names no extension.
@@ -300,6 +339,171 @@ TEST_F(registryTest, emptyNameIsNeverSupported)
         const auto registry = access::make(fake);
         EXPECT_FALSE(registry->isSupported(""));
         EXPECT_TRUE(registry->isSupported("GL_c"));
+    }
+}
+
+// --- Versions -------------------------------------------------------------------
+
+struct versionCase {
+    const char* label;
+    std::optional<std::string> glVersion;
+    bool coreProfileBit;
+    bool forwardCompatibleFlag;
+    glExtensionVersion expected;
+    // What the profile needs asked: the profile mask from 3.2, the flags from 3.0,
+    // desktop GL only; an older driver would raise GL_INVALID_ENUM.
+    std::vector<unsigned int> integersAsked;
+    // The profile mask as given, where neither bit is set.
+    std::optional<int> profileMask = std::nullopt;
+};
+
+const std::vector<unsigned int> maskAndFlags = {GL_CONTEXT_PROFILE_MASK, GL_CONTEXT_FLAGS};
+const std::vector<unsigned int> flagsOnly = {GL_CONTEXT_FLAGS};
+
+const versionCase versionCases[] = {
+    {"ES 1 (common profile)", "OpenGL ES-CM 1.1 Mesa 22.3.6", false, false, {1, 1, true, false}, {}},
+    {"ES 1 (common-lite profile)", "OpenGL ES-CL 1.0", false, false, {1, 0, true, false}, {}},
+    {"ES 2", "OpenGL ES 2.0 Mesa 22.3.6", false, false, {2, 0, true, false}, {}},
+    {"ES 3.2, never core whatever the bits say", "OpenGL ES 3.2 Mesa 22.3.6", true, true, {3, 2, true, false}, {}},
+    {"ES with a vendor suffix", "OpenGL ES 3.0 V@415.0 (GIT@2f9a0b3)", false, false, {3, 0, true, false}, {}},
+    {"core profile", "4.5 (Core Profile) Mesa 22.3.6", true, false, {4, 5, false, true}, maskAndFlags},
+    {"compatibility profile", "4.5 (Compatibility Profile) Mesa 22.3.6", false, false, {4, 5, false, false},
+     maskAndFlags},
+    {"a three-part version", "4.6.0 NVIDIA 535.104.05", false, false, {4, 6, false, false}, maskAndFlags},
+    {"4.1 core: the mask from 3.2 on, 4.0 and 4.1 included", "4.1 (Core Profile) Fake", true, false,
+     {4, 1, false, true}, maskAndFlags},
+    {"3.2 core", "3.2 Fake", true, false, {3, 2, false, true}, maskAndFlags},
+    {"forward-compatible with a compatibility mask", "3.3 Fake", false, true, {3, 3, false, true}, maskAndFlags},
+    {"a mask with neither bit, as some drivers give a legacy context", "4.6 Fake", false, false,
+     {4, 6, false, false}, maskAndFlags, 0},
+    {"3.1 has no profile mask to ask", "3.1 Fake", true, false, {3, 1, false, false}, flagsOnly},
+    {"3.1 forward-compatible", "3.1 Fake", false, true, {3, 1, false, true}, flagsOnly},
+    {"3.0 forward-compatible", "3.0 Fake", false, true, {3, 0, false, true}, flagsOnly},
+    {"2.1 has neither mask nor flags", "2.1 Fake", true, true, {2, 1, false, false}, {}},
+    {"an old driver's double version", "1.4 (2.1 Mesa 7.0.4)", false, false, {1, 4, false, false}, {}},
+    {"numbers of two digits", "12.34 Fake", false, false, {12, 34, false, false}, maskAndFlags},
+    {"no numbers", "OpenGL ES", false, false, {0, 0, true, false}, {}},
+    {"empty", "", false, false, {0, 0, false, false}, {}},
+    {"null", std::nullopt, true, true, {0, 0, false, false}, {}},
+};
+
+TEST_F(registryTest, versionIsReadFromTheVersionStringAndTheProfile)
+{
+    for (const versionCase& c : versionCases) {
+        SCOPED_TRACE(c.label);
+        fakeBinding fake = fakeBinding::withAllEntryPoints("GL_a");
+        fake.glVersion = c.glVersion;
+        fake.coreProfile = c.coreProfileBit;
+        fake.forwardCompatible = c.forwardCompatibleFlag;
+        fake.profileMask = c.profileMask;
+        const auto registry = access::make(fake);
+        EXPECT_EQ(registry->version(), c.expected);
+        EXPECT_EQ(fake.integersAsked, c.integersAsked);
+    }
+    const auto unbuilt = access::unbuilt([]() -> const windowSystem* { return nullptr; });
+    EXPECT_EQ(unbuilt->version(), (glExtensionVersion{0, 0, false, false}));
+}
+
+struct versionQueryCase {
+    const char* glVersion;
+    bool forwardCompatible;
+    std::vector<const char*> supported;
+    std::vector<const char*> unsupported;
+};
+
+// Near misses of a version name are ordinary names, which the fake does not list.
+const std::vector<const char*> notVersionNames = {
+    "GL_VERSION_4_5_0", "GL_VERSION_45", "GL_VERSION_4_", "GL_VERSION_", "GL_VERSION_a_b", "GL_VERSION_4_5 ",
+    " GL_VERSION_4_5", "XGL_VERSION_1_0", "GL_VERSION_4.5", "GL_ES_VERSION_3"};
+
+const versionQueryCase versionQueryCases[] = {
+    {"4.5 (Compatibility Profile) Fake",
+     false,
+     {"GL_VERSION_1_0", "GL_VERSION_2_1", "GL_VERSION_3_9", "GL_VERSION_4_0", "GL_VERSION_4_5", "gl_version_4_5",
+      "Gl_VeRsIoN_3_3"},
+     {"GL_VERSION_4_6", "GL_VERSION_5_0", "GL_VERSION_9_9", "GL_ES_VERSION_2_0", "gl_es_version_1_0"}},
+    {"3.2 Fake",
+     true,
+     {"GL_VERSION_3_2", "GL_VERSION_3_0", "GL_VERSION_2_9", "GL_VERSION_1_0"},
+     {"GL_VERSION_3_3", "GL_VERSION_4_0", "GL_ES_VERSION_3_2"}},
+    {"OpenGL ES 3.2 Mesa",
+     false,
+     {"GL_ES_VERSION_3_2", "GL_ES_VERSION_3_0", "gl_es_version_2_0", "GL_ES_VERSION_1_0"},
+     {"GL_ES_VERSION_3_3", "GL_ES_VERSION_4_0", "GL_VERSION_2_0", "GL_VERSION_1_0"}},
+    {"OpenGL ES-CM 1.1 Mesa", false, {"GL_ES_VERSION_1_1", "GL_ES_VERSION_1_0"}, {"GL_ES_VERSION_2_0", "GL_VERSION_1_1"}},
+    {"no version here", false, {}, {"GL_VERSION_1_0", "GL_ES_VERSION_1_0", "GL_VERSION_0_0", "GL_ES_VERSION_0_0"}},
+};
+
+TEST_F(registryTest, versionNamesAnswerFromTheVersionInAnyCaseAndAreNeverListed)
+{
+    for (const versionQueryCase& c : versionQueryCases) {
+        SCOPED_TRACE(c.glVersion);
+        fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_sync GL_b", "GL_c");
+        fake.glVersion = c.glVersion;
+        fake.forwardCompatible = c.forwardCompatible;
+        const auto registry = access::make(fake);
+        // Both overloads, as a program passes a literal or a string.
+        for (const char* query : c.supported) {
+            EXPECT_TRUE(registry->isSupported(query)) << query;
+            EXPECT_TRUE(registry->isSupported(std::string(query))) << query;
+        }
+        std::vector<const char*> unsupported = c.unsupported;
+        unsupported.insert(unsupported.end(), notVersionNames.begin(), notVersionNames.end());
+        for (const char* query : unsupported) {
+            EXPECT_FALSE(registry->isSupported(query)) << query;
+            EXPECT_FALSE(registry->isSupported(std::string(query))) << query;
+        }
+        EXPECT_EQ(registry->getExtensions(), (names{"GL_ARB_sync", "GL_b", "GL_c"}));
+    }
+    // Unbuilt, it reaches no version.
+    const auto unbuilt = access::unbuilt([]() -> const windowSystem* { return nullptr; });
+    EXPECT_FALSE(unbuilt->isSupported("GL_VERSION_1_0"));
+    EXPECT_FALSE(unbuilt->isSupported("GL_ES_VERSION_2_0"));
+}
+
+TEST_F(registryTest, nullNameIsNotSupported)
+{
+    const char* const nullName = nullptr;
+    const fakeBinding fake = fakeBinding::withAllEntryPoints("GL_a GL_b");
+    const auto built = access::make(fake);
+    const auto unbuilt = access::unbuilt([]() -> const windowSystem* { return nullptr; });
+    EXPECT_FALSE(built->isSupported(nullName));
+    EXPECT_FALSE(unbuilt->isSupported(nullName));
+    EXPECT_TRUE(built->isSupported("GL_a"));
+}
+
+// Names by index are asked of GL 3.0 and ES 3.0 and later only, whatever the profile.
+struct indexedVersionCase {
+    std::optional<std::string> glVersion;
+    bool coreProfile;
+    bool gathered;
+};
+
+const indexedVersionCase indexedVersionCases[] = {
+    {"3.2 Fake", false, true},
+    {"3.2 (Core Profile) Fake", true, true},
+    {"3.0 Fake", false, true},
+    {"4.6 Fake", false, true},
+    {"OpenGL ES 3.0 Fake", false, true},
+    {"2.1 Fake", false, false},
+    {"OpenGL ES 2.0 Fake", false, false},
+    {"OpenGL ES-CM 1.1 Fake", false, false},
+    {std::nullopt, false, false},
+};
+
+TEST_F(registryTest, nullGlStringGathersByIndexFromVersionThreeOn)
+{
+    for (const indexedVersionCase& c : indexedVersionCases) {
+        SCOPED_TRACE(c.glVersion ? *c.glVersion : "null version");
+        resetEntryPoints();
+        fakeBinding fake = fakeBinding::withIndexedNames({"GL_ARB_sync", "GL_b"}, "WGL_c");
+        fake.glVersion = c.glVersion;
+        fake.coreProfile = c.coreProfile;
+        const auto registry = access::make(fake);
+        EXPECT_EQ(access::names(registry), c.gathered ? (names{"GL_ARB_sync", "GL_b", "WGL_c"}) : names{});
+        EXPECT_EQ(fake.countCalls, c.gathered ? 1 : 0);
+        EXPECT_EQ(fake.getStringiCalls.size(), c.gathered ? 2u : 0u);
+        EXPECT_EQ(pglFenceSync != nullptr, c.gathered);
     }
 }
 
@@ -449,65 +653,18 @@ TEST_F(registryTest, missingEntryPointIsStoredAsNullAndTheRestOfItsRowLoads)
     }
 }
 
-// --- Versions ---------------------------------------------------------------------
+// --- Version rows -----------------------------------------------------------------
 
-// A context as its GL_VERSION string, profile mask and flags give it, and the
-// version the registry must read from them.
-struct versionCase {
-    const char* glVersion;
-    bool coreProfile;
-    int contextFlags;
-    glExtensionVersion expected;
-};
-
-const versionCase versionCases[] = {
-    {"2.1 Mesa 22.3.6", false, 0, {2, 1, false, false}},
-    {"3.0 Mesa 22.3.6", false, GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT, {3, 0, false, true}},
-    {"3.1 Mesa 22.3.6", false, 0, {3, 1, false, false}},
-    // The profile mask counts from 3.2 on only.
-    {"3.1 Mesa 22.3.6", true, 0, {3, 1, false, false}},
-    {"3.3 (Core Profile) Mesa 22.3.6", true, 0, {3, 3, false, true}},
-    {"4.5 (Compatibility Profile) Mesa 22.3.6", false, 0, {4, 5, false, false}},
-    {"4.6.0 NVIDIA 535.54.03", false, 0, {4, 6, false, false}},
-    {"10.2 Future", false, 0, {10, 2, false, false}},
-    {"OpenGL ES 2.0 Mesa 22.3.6", false, 0, {2, 0, true, false}},
-    {"OpenGL ES 3.1 Mesa 22.3.6", true, GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT, {3, 1, true, false}},
-    {"OpenGL ES 3.2 Mesa 22.3.6", false, 0, {3, 2, true, false}},
-    {"OpenGL ES-CM 1.1 Mesa 22.3.6", false, 0, {1, 1, true, false}},
-};
-
-std::string describe(const glExtensionVersion& v)
-{
-    return std::to_string(v.major) + "." + std::to_string(v.minor) + (v.es ? " ES" : "") + (v.core ? " core" : "");
-}
-
-TEST_F(registryTest, versionIsReadFromTheVersionStringProfileAndFlags)
+TEST_F(registryTest, versionNamesNearMissesAreNamesLikeAnyOther)
 {
     for (const versionCase& c : versionCases) {
-        SCOPED_TRACE(std::string(c.glVersion) + (c.coreProfile ? ", core bit" : "") +
-                     (c.contextFlags ? ", forward-compatible" : ""));
-        resetEntryPoints();
-        fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_sync");
-        fake.glVersion = c.glVersion;
-        fake.coreProfile = c.coreProfile;
-        fake.contextFlags = c.contextFlags;
-        const auto registry = access::make(fake);
-        const glExtensionVersion read = registry->version();
-        EXPECT_EQ(describe(read), describe(c.expected));
-        // The tests' own reading of a fake agrees, so that their walks load what it does.
-        EXPECT_EQ(describe(fake.context()), describe(c.expected));
-    }
-}
-
-TEST_F(registryTest, versionNamesAnswerFromTheVersionInAnyCaseAndAreNeverListed)
-{
-    for (const versionCase& c : versionCases) {
-        SCOPED_TRACE(c.glVersion);
+        SCOPED_TRACE(c.label);
         resetEntryPoints();
         fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_sync GL_VERSION_1_0_x");
         fake.glVersion = c.glVersion;
-        fake.coreProfile = c.coreProfile;
-        fake.contextFlags = c.contextFlags;
+        fake.coreProfile = c.coreProfileBit;
+        fake.forwardCompatible = c.forwardCompatibleFlag;
+        fake.profileMask = c.profileMask;
         const auto registry = access::make(fake);
         for (const auto& [name, version] : versionNames()) {
             const bool expected = reaches(c.expected, version);
@@ -525,9 +682,30 @@ TEST_F(registryTest, versionNamesAnswerFromTheVersionInAnyCaseAndAreNeverListed)
 
 // The version rows of the fake's API that its version reaches load, oldest first and
 // before the listed rows, their entries of its profile only; every other row stays null.
+// Contexts by their version string, profile bit and flags, for the version rows.
+struct rowsContext {
+    const char* glVersion;
+    bool coreProfile;
+    int contextFlags;
+    glExtensionVersion expected;
+};
+
+const rowsContext rowsContexts[] = {
+    {"2.1 Mesa 22.3.6", false, 0, {2, 1, false, false}},
+    {"3.0 Mesa 22.3.6", false, GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT, {3, 0, false, true}},
+    {"3.1 Mesa 22.3.6", true, 0, {3, 1, false, false}},
+    {"3.3 (Core Profile) Mesa 22.3.6", true, 0, {3, 3, false, true}},
+    {"4.5 (Compatibility Profile) Mesa 22.3.6", false, 0, {4, 5, false, false}},
+    {"4.6.0 NVIDIA 535.54.03", false, 0, {4, 6, false, false}},
+    {"OpenGL ES 2.0 Mesa 22.3.6", false, 0, {2, 0, true, false}},
+    {"OpenGL ES 3.1 Mesa 22.3.6", true, GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT, {3, 1, true, false}},
+    {"OpenGL ES 3.2 Mesa 22.3.6", false, 0, {3, 2, true, false}},
+    {"OpenGL ES-CM 1.1 Mesa 22.3.6", false, 0, {1, 1, true, false}},
+};
+
 TEST_F(registryTest, versionRowsLoadUpToTheContextsVersionOnItsApi)
 {
-    for (const versionCase& c : versionCases) {
+    for (const rowsContext& c : rowsContexts) {
         SCOPED_TRACE(std::string(c.glVersion) + (c.contextFlags ? ", forward-compatible" : ""));
         resetEntryPoints();
         fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_sync");
@@ -659,6 +837,199 @@ TEST_F(registryTest, aBuildThatThrowsKeepsNothingAndTheNextCallBuildsAgain)
     EXPECT_EQ(fake.glStringCalls, 2);
 }
 
+// --- Rebuilding -------------------------------------------------------------------
+
+// Every entry point in entryPoints() equals its p pointer.
+void expectEntryPointsArePointers(const glExtension& registry)
+{
+    for (const tableEntry& entry : knownEntryPoints)
+        EXPECT_EQ(entry.member(registry.entryPoints()), entry.pointer()) << entry.name;
+}
+
+// A chooser whose binding the test switches, null for no context.
+struct switchableContext {
+    const windowSystem* binding = nullptr;
+    int choices = 0;
+    const windowSystem* operator()()
+    {
+        ++choices;
+        return binding;
+    }
+};
+
+TEST_F(registryTest, rebuildGathersAgainAndReloadsEveryPointer)
+{
+    fakeBinding first = fakeBinding::withAllEntryPoints("GL_ARB_vertex_buffer_object GL_ARB_sync", "WGL_b");
+    fakeBinding second = fakeBinding::withAllEntryPoints("GL_ARB_multitexture GL_x", "WGL_EXT_swap_control");
+    // Another driver's addresses, and no getter.
+    for (auto& [name, address] : second.entryPoints)
+        address = reinterpret_cast<procAddress>(reinterpret_cast<std::uintptr_t>(address) + 8);
+    second.entryPoints.erase(getterName);
+    switchableContext context{&first};
+    const auto registry = access::unbuilt(std::ref(context));
+    ASSERT_TRUE(registry->isSupported("GL_ARB_sync"));
+    expectOnlyRowsLoaded(first, {"GL_ARB_vertex_buffer_object", "GL_ARB_sync"});
+
+    // Whatever the pointers hold, a rebuild sets every one: those of rows it does not
+    // load go back to null.
+    poisonEntryPoints();
+    context.binding = &second;
+    registry->rebuild();
+    EXPECT_EQ(registry->getExtensions(), (names{"GL_ARB_multitexture", "GL_x", "WGL_EXT_swap_control"}));
+    EXPECT_FALSE(registry->isSupported("GL_ARB_sync"));
+    EXPECT_TRUE(registry->isSupported("gl_x"));
+    EXPECT_EQ(second.lookups, lookupsOf(second, {"GL_ARB_multitexture", "WGL_EXT_swap_control"}));
+    expectOnlyRowsLoaded(second, {"GL_ARB_multitexture", "WGL_EXT_swap_control"});
+    EXPECT_EQ(pwglGetExtensionsStringARB, nullptr);
+    expectEntryPointsArePointers(*registry);
+
+    // And back: the getter is stored again.
+    context.binding = &first;
+    registry->rebuild();
+    expectOnlyRowsLoaded(first, {"GL_ARB_vertex_buffer_object", "GL_ARB_sync"});
+    EXPECT_EQ(pwglGetExtensionsStringARB,
+              reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(first.addressFor(getterName)));
+    EXPECT_EQ(first.glStringCalls, 2);
+    EXPECT_EQ(second.glStringCalls, 1);
+
+    // A context that gives no names at all: the getter goes null with the rest.
+    fakeBinding older = fakeBinding::withAllEntryPoints(std::nullopt, "WGL_EXT_swap_control");
+    context.binding = &older;
+    registry->rebuild();
+    EXPECT_TRUE(registry->getExtensions().empty());
+    EXPECT_TRUE(registry->isSupported("GL_VERSION_2_1"));
+    expectOnlyRowsLoaded(older, {});
+    EXPECT_EQ(pwglGetExtensionsStringARB, nullptr);
+}
+
+TEST_F(registryTest, rebuildWithNoContextEmptiesUntilACallWithOneBuildsAgain)
+{
+    fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_vertex_buffer_object GL_b", "WGL_EXT_swap_control");
+    fake.glVersion = "4.5 (Compatibility Profile) Fake";
+    switchableContext context{&fake};
+    const auto registry = access::unbuilt(std::ref(context));
+    ASSERT_TRUE(registry->isSupported("GL_b"));
+    ASSERT_NE(pglGenBuffers, nullptr);
+
+    poisonEntryPoints();
+    context.binding = nullptr;
+    registry->rebuild();
+    EXPECT_TRUE(access::names(registry).empty());
+    EXPECT_TRUE(registry->getExtensions().empty());
+    EXPECT_FALSE(registry->isSupported("GL_b"));
+    EXPECT_FALSE(registry->isSupported("GL_VERSION_1_0"));
+    EXPECT_EQ(registry->version(), (glExtensionVersion{0, 0, false, false}));
+    EXPECT_EQ(registry.inside().count(), 0u);
+    EXPECT_EQ(registry.inside().name(0), nullptr);
+    expectEveryPointerNull();
+    EXPECT_EQ(pwglGetExtensionsStringARB, nullptr);
+    expectEntryPointsArePointers(*registry);
+    EXPECT_EQ(fake.glStringCalls, 1);
+
+    // The next query with a context current builds again, and sets every pointer.
+    poisonEntryPoints();
+    fake.glNames = "GL_ARB_sync";
+    context.binding = &fake;
+    EXPECT_TRUE(registry->isSupported("GL_ARB_SYNC"));
+    EXPECT_EQ(registry->getExtensions(), (names{"GL_ARB_sync", "WGL_EXT_swap_control"}));
+    EXPECT_TRUE(registry->isSupported("GL_VERSION_4_5"));
+    EXPECT_EQ(fake.glStringCalls, 2);
+    expectOnlyRowsLoaded(fake, {"GL_ARB_sync", "WGL_EXT_swap_control"});
+    EXPECT_EQ(pwglGetExtensionsStringARB,
+              reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(fake.addressFor(getterName)));
+}
+
+TEST_F(registryTest, rebuildFirstOfAllBuildsAndSetsEveryPointer)
+{
+    const fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_sync");
+    switchableContext context{nullptr};
+    const auto registry = access::unbuilt(std::ref(context));
+    poisonEntryPoints();
+    registry->rebuild(); // no context: every pointer null, nothing built
+    expectEveryPointerNull();
+    EXPECT_TRUE(registry->getExtensions().empty());
+
+    poisonEntryPoints();
+    context.binding = &fake;
+    registry->rebuild();
+    EXPECT_EQ(access::names(registry), names{"GL_ARB_sync"});
+    expectOnlyRowsLoaded(fake, {"GL_ARB_sync"});
+}
+
+TEST_F(registryTest, rebuildThatThrowsKeepsTheAnswersAndPointersItHad)
+{
+    fakeBinding first = fakeBinding::withAllEntryPoints("GL_ARB_vertex_buffer_object GL_a");
+    fakeBinding second = fakeBinding::withAllEntryPoints("GL_ARB_sync GL_ARB_multitexture");
+    second.failLookupAt = 3; // the getter, a row, then in the middle of the next
+    switchableContext context{&first};
+    const auto registry = access::unbuilt(std::ref(context));
+    ASSERT_EQ(registry->getExtensions(), (names{"GL_ARB_vertex_buffer_object", "GL_a"}));
+
+    context.binding = &second;
+    EXPECT_THROW(registry->rebuild(), std::bad_alloc);
+    EXPECT_EQ(registry->getExtensions(), (names{"GL_ARB_vertex_buffer_object", "GL_a"}));
+    EXPECT_TRUE(registry->isSupported("GL_a"));
+    expectOnlyRowsLoaded(first, {"GL_ARB_vertex_buffer_object"});
+    expectEntryPointsArePointers(*registry);
+}
+
+TEST_F(registryTest, listReferencesStayValidAcrossRebuilds)
+{
+    fakeBinding first = fakeBinding::withAllEntryPoints("GL_a GL_b");
+    fakeBinding second = fakeBinding::withAllEntryPoints("GL_c");
+    switchableContext context{&first};
+    const auto registry = access::unbuilt(std::ref(context));
+
+    // Made once, on the first ask.
+    const std::vector<std::string>& before = registry->getExtensions();
+    EXPECT_EQ(&registry->getExtensions(), &before);
+
+    // A rebuild answers with a list of its own; the old one lives on, unchanged.
+    context.binding = &second;
+    registry->rebuild();
+    const std::vector<std::string>& after = registry->getExtensions();
+    EXPECT_EQ(after, names{"GL_c"});
+    EXPECT_EQ(before, (names{"GL_a", "GL_b"}));
+    EXPECT_EQ(&registry->getExtensions(), &after);
+    const char* const firstName = registry.inside().name(0);
+    context.binding = nullptr;
+    registry->rebuild();
+    EXPECT_EQ(before, (names{"GL_a", "GL_b"}));
+    EXPECT_EQ(after, names{"GL_c"});
+    EXPECT_STREQ(firstName, "GL_c");
+}
+
+TEST_F(registryTest, namesByIndexAreTheListAsCStrings)
+{
+    // As glExtensionName gives them: NUL-terminated, empty names and all.
+    const fakeBinding fake = fakeBinding::withAllEntryPoints("GL_b  GL_a", "WGL_x GL_b");
+    const auto registry = access::make(fake);
+    const names listed = registry->getExtensions();
+    ASSERT_EQ(listed, (names{"", "GL_a", "GL_b", "GL_b", "WGL_x"}));
+    ASSERT_EQ(registry.inside().count(), listed.size());
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        EXPECT_EQ(std::string(registry.inside().name(i)), listed[i]) << i;
+    EXPECT_EQ(registry.inside().name(listed.size()), nullptr);
+    EXPECT_EQ(registry.inside().name(static_cast<std::size_t>(-1)), nullptr);
+}
+
+TEST_F(registryTest, aRegistryThatDoesNotPublishLeavesThePointersAlone)
+{
+    // As every registry of forCurrentContext(): its entry points are its own.
+    poisonEntryPoints();
+    const fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_vertex_buffer_object", "WGL_b");
+    const auto registry = access::make(fake, false);
+    ASSERT_TRUE(registry->isSupported("GL_ARB_vertex_buffer_object"));
+    const std::set<std::string> loaded =
+        loadedNames(std::vector<std::string>{"GL_ARB_vertex_buffer_object"}, fake.context());
+    for (const tableEntry& entry : knownEntryPoints) {
+        EXPECT_EQ(entry.pointer(), poisonAddress) << entry.name;
+        EXPECT_EQ(entry.member(registry->entryPoints()), loaded.count(entry.name) ? fake.addressFor(entry.name) : nullptr)
+            << entry.name;
+    }
+    EXPECT_EQ(reinterpret_cast<procAddress>(pwglGetExtensionsStringARB), poisonAddress);
+}
+
 // --- Concurrent callers ---------------------------------------------------------
 
 TEST_F(registryTest, concurrentFirstCallsBuildOnceAndEveryCallerSeesItWhole)
@@ -707,6 +1078,106 @@ TEST_F(registryTest, concurrentFirstCallsBuildOnceAndEveryCallerSeesItWhole)
                                              "WGL_ARB_pixel_format"}));
     expectOnlyRowsLoaded(
         fake, {"GL_ARB_direct_state_access", "GL_ARB_vertex_buffer_object", "WGL_ARB_pixel_format"});
+}
+
+TEST_F(registryTest, rebuildsFromSeveralThreadsAtOnceLeaveOneWholeBuild)
+{
+    // Each thread's rebuild gathers from its own context (here: its own fake); they
+    // take turns, so the registry ends as one of them built it, pointers and all.
+    constexpr std::size_t threadCount = 4;
+    std::vector<fakeBinding> fakes;
+    for (std::size_t t = 0; t < threadCount; ++t)
+        fakes.push_back(fakeBinding::withAllEntryPoints(t % 2 ? "GL_ARB_sync GL_odd" : "GL_ARB_multitexture GL_even"));
+    thread_local const windowSystem* threadBinding = nullptr;
+    const auto registry = access::unbuilt([] { return threadBinding; });
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < threadCount; ++t)
+        threads.emplace_back([&, t] {
+            threadBinding = &fakes[t];
+            while (!go)
+                std::this_thread::yield();
+            for (int i = 0; i < 50; ++i)
+                registry->rebuild();
+        });
+    go = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    const names listed = registry->getExtensions();
+    if (listed == names{"GL_ARB_sync", "GL_odd"})
+        expectOnlyRowsLoaded(fakes[1], {"GL_ARB_sync"});
+    else if (listed == names{"GL_ARB_multitexture", "GL_even"})
+        expectOnlyRowsLoaded(fakes[0], {"GL_ARB_multitexture"});
+    else
+        ADD_FAILURE() << "a list of no build: " << ::testing::PrintToString(listed);
+    expectEntryPointsArePointers(*registry);
+}
+
+TEST_F(registryTest, queriesWhileRebuildingAnswerFromOneBuildOrTheOther)
+{
+    // Not a supported use (the header leaves it to the caller), but every answer a
+    // reader sees must be whole, from one build or the other; two answers in a row
+    // may come from different builds.
+    fakeBinding first = fakeBinding::withAllEntryPoints("GL_ARB_vertex_buffer_object GL_a GL_b", "WGL_x");
+    first.glVersion = "4.5 (Compatibility Profile) Fake";
+    fakeBinding second = fakeBinding::withAllEntryPoints("GL_ARB_sync GL_c", "WGL_x");
+    second.glVersion = "OpenGL ES 3.2 Fake";
+    const names firstList = {"GL_ARB_vertex_buffer_object", "GL_a", "GL_b", "WGL_x"};
+    const names secondList = {"GL_ARB_sync", "GL_c", "WGL_x"};
+    std::atomic<const windowSystem*> binding{&first};
+    const auto registry = access::unbuilt([&] { return binding.load(); });
+    ASSERT_TRUE(registry->isSupported("GL_a"));
+
+    constexpr std::size_t readerCount = 4;
+    std::atomic<bool> done{false};
+    std::atomic<std::size_t> started{0};
+    // Lists seen of each build, by all readers together.
+    std::atomic<int> seenFirst{0};
+    std::atomic<int> seenSecond{0};
+    std::vector<int> faults(readerCount, 0);
+    std::vector<std::thread> readers;
+    const procAddress genBuffers = first.addressFor("glGenBuffers");
+    for (std::size_t t = 0; t < readerCount; ++t)
+        readers.emplace_back([&, t] {
+            ++started;
+            while (!done) {
+                const names& list = registry->getExtensions();
+                if (list == firstList)
+                    ++seenFirst;
+                else if (list == secondList)
+                    ++seenSecond;
+                else
+                    ++faults[t];
+                // One query answers from one build: the name both list, and a near miss.
+                if (!registry->isSupported("wgl_X") || registry->isSupported("WGL_"))
+                    ++faults[t];
+                const glExtensionVersion version = registry->version();
+                if (!(version == glExtensionVersion{4, 5, false, false}) &&
+                    !(version == glExtensionVersion{3, 2, true, false}))
+                    ++faults[t];
+                const auto loaded = reinterpret_cast<procAddress>(registry->entryPoints().glGenBuffers);
+                if (loaded != genBuffers && loaded != nullptr)
+                    ++faults[t];
+            }
+        });
+    while (started < readerCount)
+        std::this_thread::yield();
+    // Until the readers have seen both builds a few times (a bound keeps a stuck
+    // scheduler from hanging the test; the checks below then fail).
+    for (int i = 0; i < 200 || ((seenFirst < 10 || seenSecond < 10) && i < 20000); ++i) {
+        binding = i % 2 ? &first : &second;
+        registry->rebuild();
+    }
+    binding = &first;
+    registry->rebuild();
+    done = true;
+    for (std::thread& reader : readers)
+        reader.join();
+    for (std::size_t t = 0; t < readerCount; ++t)
+        EXPECT_EQ(faults[t], 0) << "reader " << t;
+    EXPECT_GE(seenFirst, 10);
+    EXPECT_GE(seenSecond, 10);
+    EXPECT_EQ(registry->getExtensions(), firstList);
 }
 
 } // namespace

@@ -398,7 +398,11 @@ TEST_F(registryTest, versionIsReadFromTheVersionStringAndTheProfile)
         fake.profileMask = c.profileMask;
         const auto registry = access::make(fake);
         EXPECT_EQ(registry->version(), c.expected);
-        EXPECT_EQ(fake.integersAsked, c.integersAsked);
+        // Gathering then asks a core context how many names it gives by index.
+        std::vector<unsigned int> asked = c.integersAsked;
+        if (c.expected.core)
+            asked.push_back(GL_NUM_EXTENSIONS);
+        EXPECT_EQ(fake.integersAsked, asked);
     }
     const auto unbuilt = access::unbuilt([]() -> const windowSystem* { return nullptr; });
     EXPECT_EQ(unbuilt->version(), (glExtensionVersion{0, 0, false, false}));

@@ -909,6 +909,29 @@ TEST_F(registryTest, rebuildsWithTheSameAnswersShareOneBuild)
     registry->rebuild();
     EXPECT_EQ(&registry->getExtensions(), secondList);
     expectOnlyRowsLoaded(second, {"GL_ARB_multitexture"});
+
+    // The same names from another driver (its own addresses), or without the getter,
+    // are other answers; so are the same bytes split into other names.
+    fakeBinding otherAddresses = first;
+    for (auto& [name, address] : otherAddresses.entryPoints)
+        address = reinterpret_cast<procAddress>(reinterpret_cast<std::uintptr_t>(address) + 8);
+    fakeBinding noGetter = first;
+    noGetter.entryPoints.erase(getterName);
+    for (fakeBinding* other : {&otherAddresses, &noGetter}) {
+        context.binding = other;
+        registry->rebuild();
+        EXPECT_EQ(*firstList, registry->getExtensions());
+        expectOnlyRowsLoaded(*other, {"GL_ARB_sync"});
+        EXPECT_EQ(reinterpret_cast<procAddress>(pwglGetExtensionsStringARB), other->addressFor(getterName));
+    }
+    fakeBinding trailingSpace = fakeBinding::withAllEntryPoints("GL_a ", "GL_b");
+    fakeBinding leadingSpace = fakeBinding::withAllEntryPoints("GL_a", " GL_b");
+    context.binding = &trailingSpace;
+    registry->rebuild();
+    EXPECT_EQ(registry->getExtensions(), (names{"GL_a", "GL_b"}));
+    context.binding = &leadingSpace;
+    registry->rebuild();
+    EXPECT_EQ(registry->getExtensions(), (names{"", "GL_a", "GL_b"}));
 }
 
 TEST_F(registryTest, rebuildWithNoContextEmptiesUntilACallWithOneBuildsAgain)

@@ -380,7 +380,8 @@ struct versionQueryCase {
 // Near misses of a version name are ordinary names, which the fake does not list.
 const std::vector<const char*> notVersionNames = {
     "GL_VERSION_4_5_0", "GL_VERSION_45", "GL_VERSION_4_", "GL_VERSION_", "GL_VERSION_a_b", "GL_VERSION_4_5 ",
-    " GL_VERSION_4_5", "XGL_VERSION_1_0", "GL_VERSION_4.5", "GL_ES_VERSION_3"};
+    " GL_VERSION_4_5", "XGL_VERSION_1_0", "GL_VERSION_4.5", "GL_ES_VERSION_3", "GL_VERSION_1_3_00",
+    "GL_ES_VERSION_"};
 
 const versionQueryCase versionQueryCases[] = {
     {"4.5 (Compatibility Profile) Fake",

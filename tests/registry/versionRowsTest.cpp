@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,13 @@ const fakeCase fakeCases[] = {
      false,
      "GL_KHR_debug",
      {"glLoadTransposeMatrixf", "glCompressedTexImage2D", "glDebugMessageControl", "glWindowPos2i"}},
+    // A command that a built-in row looked up already is not looked up again.
+    {"2.1 Fake",
+     false,
+     false,
+     "GL_KHR_debug GL_ARB_debug_output",
+     {"glLoadTransposeMatrixf", "glCompressedTexImage2D", "glDebugMessageControl", "glDebugMessageInsert",
+      "glDebugMessageCallback", "glGetDebugMessageLog", "glWindowPos2i"}},
     {"3.1 Fake", false, true, "GL_KHR_debug", {"glCompressedTexImage2D", "glDebugMessageControl"}},
     {"3.2 (Core Profile) Fake",
      true,
@@ -116,8 +124,13 @@ TEST_F(versionRowsTest, versionRowsLoadByVersionAndEntriesByApi)
         EXPECT_EQ(fake.lookups, c.lookups);
         expectLoaded(*registry, {c.lookups.begin(), c.lookups.end()},
                      [&](const char* name) { return fake.addressFor(name); });
-        // Versions answer as before, whatever rows the table holds.
-        EXPECT_EQ(registry->getExtensions(), c.glNames.empty() ? names{} : names{c.glNames});
+        // The list is the names given, sorted: no version row joins it.
+        names listed;
+        std::istringstream split(c.glNames);
+        for (std::string name; split >> name;)
+            listed.push_back(name);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(registry->getExtensions(), listed);
     }
 }
 

@@ -292,7 +292,8 @@ void modelLoad(const names& list, const fuzzBinding& fake, names& lookups, std::
         std::vector<std::optional<glExtensionVersion>> versions;
         for (const tableEntry& entry : knownEntryPoints) {
             glExtensionVersion wanted{};
-            versions.push_back(readVersionName(entry.extension, wanted) ? std::optional(wanted) : std::nullopt);
+            versions.push_back(readVersionName(entry.extension, wanted) ? std::optional(wanted)
+                                                                        : std::nullopt);
         }
         return versions;
     }();

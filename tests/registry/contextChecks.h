@@ -32,7 +32,8 @@ inline void expectLoadedFor(const std::vector<std::string>& listed, const glExte
 }
 
 // A registry's entryPoints() against the rows its names list.
-inline void expectEntryPointsFor(const glExtension& registry, windowSystem::procAddress (*lookup)(const char*))
+inline void expectEntryPointsFor(const glExtension& registry,
+                                 windowSystem::procAddress (*lookup)(const char*))
 {
     const glExtensionEntryPoints& entryPoints = registry.entryPoints();
     expectLoadedFor(registry.getExtensions(), registry.version(), lookup,
@@ -40,7 +41,8 @@ inline void expectEntryPointsFor(const glExtension& registry, windowSystem::proc
 }
 
 // The p pointers against the rows listed names hold on a context of this version.
-inline void expectPointersFor(const std::vector<std::string>& listed, windowSystem::procAddress (*lookup)(const char*),
+inline void expectPointersFor(const std::vector<std::string>& listed,
+                              windowSystem::procAddress (*lookup)(const char*),
                               const glExtensionVersion& context = glExtension::getInstance().version())
 {
     expectLoadedFor(listed, context, lookup, [](const tableEntry& entry) { return entry.pointer(); });

@@ -122,10 +122,17 @@ TEST_F(registryTest, nullGlStringWithNoIndexedNamesGathersNothingAndAsksNothingE
         names lookups;
     };
     noNamesCase cases[] = {
-        {"older context", fakeBinding::withAllEntryPoints(std::nullopt, "WGL_ARB_create_context GL_ARB_multitexture"),
-         0, {}},
-        {"no names counted", fakeBinding::withIndexedNames({}, "WGL_ARB_create_context GL_ARB_multitexture"), 1, {}},
-        {"no glGetStringi", fakeBinding::withIndexedNames({"GL_ARB_multitexture"}, "WGL_ARB_create_context"), 1,
+        {"older context",
+         fakeBinding::withAllEntryPoints(std::nullopt, "WGL_ARB_create_context GL_ARB_multitexture"),
+         0,
+         {}},
+        {"no names counted",
+         fakeBinding::withIndexedNames({}, "WGL_ARB_create_context GL_ARB_multitexture"),
+         1,
+         {}},
+        {"no glGetStringi",
+         fakeBinding::withIndexedNames({"GL_ARB_multitexture"}, "WGL_ARB_create_context"),
+         1,
          {"glGetStringi"}},
     };
     cases[2].fake.entryPoints.erase("glGetStringi");
@@ -229,7 +236,8 @@ TEST_F(registryTest, indexedNamesLoadTheirRowsAndAnswerQueries)
     const auto registry = access::make(fake);
 
     names expected = {"glGetStringi"};
-    const names rows = lookupsOf(fake, {"GL_ARB_sync", "GL_ARB_vertex_buffer_object", "WGL_EXT_swap_control"});
+    const names rows =
+        lookupsOf(fake, {"GL_ARB_sync", "GL_ARB_vertex_buffer_object", "WGL_EXT_swap_control"});
     expected.insert(expected.end(), rows.begin(), rows.end());
     EXPECT_EQ(fake.lookups, expected);
     expectOnlyRowsLoaded(fake, {"GL_ARB_sync", "GL_ARB_vertex_buffer_object", "WGL_EXT_swap_control"});
@@ -314,7 +322,8 @@ TEST_F(registryTest, everyNameIsFoundAndMissesEndWhateverTheIndexSize)
 {
     // Around the sizes where the index doubles, in its fullest state: every name is
     // found in another letter case, and a query of a missing name ends, false.
-    for (const std::size_t count : std::vector<std::size_t>{0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 64, 100, 255, 256, 257}) {
+    for (const std::size_t count :
+         std::vector<std::size_t>{0, 1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 64, 100, 255, 256, 257}) {
         SCOPED_TRACE(count);
         std::string glNames;
         for (std::size_t i = 0; i < count; ++i)
@@ -364,18 +373,41 @@ const versionCase versionCases[] = {
     {"ES 1 (common profile)", "OpenGL ES-CM 1.1 Mesa 22.3.6", false, false, {1, 1, true, false}, {}},
     {"ES 1 (common-lite profile)", "OpenGL ES-CL 1.0", false, false, {1, 0, true, false}, {}},
     {"ES 2", "OpenGL ES 2.0 Mesa 22.3.6", false, false, {2, 0, true, false}, {}},
-    {"ES 3.2, never core whatever the bits say", "OpenGL ES 3.2 Mesa 22.3.6", true, true, {3, 2, true, false}, {}},
+    {"ES 3.2, never core whatever the bits say",
+     "OpenGL ES 3.2 Mesa 22.3.6",
+     true,
+     true,
+     {3, 2, true, false},
+     {}},
     {"ES with a vendor suffix", "OpenGL ES 3.0 V@415.0 (GIT@2f9a0b3)", false, false, {3, 0, true, false}, {}},
     {"core profile", "4.5 (Core Profile) Mesa 22.3.6", true, false, {4, 5, false, true}, maskAndFlags},
-    {"compatibility profile", "4.5 (Compatibility Profile) Mesa 22.3.6", false, false, {4, 5, false, false},
+    {"compatibility profile",
+     "4.5 (Compatibility Profile) Mesa 22.3.6",
+     false,
+     false,
+     {4, 5, false, false},
      maskAndFlags},
     {"a three-part version", "4.6.0 NVIDIA 535.104.05", false, false, {4, 6, false, false}, maskAndFlags},
-    {"4.1 core: the mask from 3.2 on, 4.0 and 4.1 included", "4.1 (Core Profile) Fake", true, false,
-     {4, 1, false, true}, maskAndFlags},
+    {"4.1 core: the mask from 3.2 on, 4.0 and 4.1 included",
+     "4.1 (Core Profile) Fake",
+     true,
+     false,
+     {4, 1, false, true},
+     maskAndFlags},
     {"3.2 core", "3.2 Fake", true, false, {3, 2, false, true}, maskAndFlags},
-    {"forward-compatible with a compatibility mask", "3.3 Fake", false, true, {3, 3, false, true}, maskAndFlags},
-    {"a mask with neither bit, as some drivers give a legacy context", "4.6 Fake", false, false,
-     {4, 6, false, false}, maskAndFlags, 0},
+    {"forward-compatible with a compatibility mask",
+     "3.3 Fake",
+     false,
+     true,
+     {3, 3, false, true},
+     maskAndFlags},
+    {"a mask with neither bit, as some drivers give a legacy context",
+     "4.6 Fake",
+     false,
+     false,
+     {4, 6, false, false},
+     maskAndFlags,
+     0},
     {"3.1 has no profile mask to ask", "3.1 Fake", true, false, {3, 1, false, false}, flagsOnly},
     {"3.1 forward-compatible", "3.1 Fake", false, true, {3, 1, false, true}, flagsOnly},
     {"3.0 forward-compatible", "3.0 Fake", false, true, {3, 0, false, true}, flagsOnly},
@@ -416,15 +448,16 @@ struct versionQueryCase {
 };
 
 // Near misses of a version name are ordinary names, which the fake does not list.
-const std::vector<const char*> notVersionNames = {
-    "GL_VERSION_4_5_0", "GL_VERSION_45", "GL_VERSION_4_", "GL_VERSION_", "GL_VERSION_a_b", "GL_VERSION_4_5 ",
-    " GL_VERSION_4_5", "XGL_VERSION_1_0", "GL_VERSION_4.5", "GL_ES_VERSION_3"};
+const std::vector<const char*> notVersionNames = {"GL_VERSION_4_5_0", "GL_VERSION_45",     "GL_VERSION_4_",
+                                                  "GL_VERSION_",      "GL_VERSION_a_b",    "GL_VERSION_4_5 ",
+                                                  " GL_VERSION_4_5",  "XGL_VERSION_1_0",   "GL_VERSION_4.5",
+                                                  "GL_ES_VERSION_3",  "GL_VERSION_1_3_00", "GL_ES_VERSION_"};
 
 const versionQueryCase versionQueryCases[] = {
     {"4.5 (Compatibility Profile) Fake",
      false,
-     {"GL_VERSION_1_0", "GL_VERSION_2_1", "GL_VERSION_3_9", "GL_VERSION_4_0", "GL_VERSION_4_5", "gl_version_4_5",
-      "Gl_VeRsIoN_3_3"},
+     {"GL_VERSION_1_0", "GL_VERSION_2_1", "GL_VERSION_3_9", "GL_VERSION_4_0", "GL_VERSION_4_5",
+      "gl_version_4_5", "Gl_VeRsIoN_3_3"},
      {"GL_VERSION_4_6", "GL_VERSION_5_0", "GL_VERSION_9_9", "GL_ES_VERSION_2_0", "gl_es_version_1_0"}},
     {"3.2 Fake",
      true,
@@ -434,8 +467,14 @@ const versionQueryCase versionQueryCases[] = {
      false,
      {"GL_ES_VERSION_3_2", "GL_ES_VERSION_3_0", "gl_es_version_2_0", "GL_ES_VERSION_1_0"},
      {"GL_ES_VERSION_3_3", "GL_ES_VERSION_4_0", "GL_VERSION_2_0", "GL_VERSION_1_0"}},
-    {"OpenGL ES-CM 1.1 Mesa", false, {"GL_ES_VERSION_1_1", "GL_ES_VERSION_1_0"}, {"GL_ES_VERSION_2_0", "GL_VERSION_1_1"}},
-    {"no version here", false, {}, {"GL_VERSION_1_0", "GL_ES_VERSION_1_0", "GL_VERSION_0_0", "GL_ES_VERSION_0_0"}},
+    {"OpenGL ES-CM 1.1 Mesa",
+     false,
+     {"GL_ES_VERSION_1_1", "GL_ES_VERSION_1_0"},
+     {"GL_ES_VERSION_2_0", "GL_VERSION_1_1"}},
+    {"no version here",
+     false,
+     {},
+     {"GL_VERSION_1_0", "GL_ES_VERSION_1_0", "GL_VERSION_0_0", "GL_ES_VERSION_0_0"}},
 };
 
 TEST_F(registryTest, versionNamesAnswerFromTheVersionInAnyCaseAndAreNeverListed)
@@ -590,7 +629,8 @@ INSTANTIATE_TEST_SUITE_P(everyRow, registryRowTest,
                          ::testing::Combine(::testing::ValuesIn(tableExtensions()),
                                             ::testing::Range<std::size_t>(0, std::size(rowContexts))),
                          [](const auto& paramInfo) {
-                             return std::get<0>(paramInfo.param) + "_" + rowContexts[std::get<1>(paramInfo.param)].label;
+                             return std::get<0>(paramInfo.param) + "_" +
+                                    rowContexts[std::get<1>(paramInfo.param)].label;
                          });
 
 TEST_F(registryTest, everyRowListedAtOnceLoadsInListOrder)
@@ -646,7 +686,8 @@ TEST_F(registryTest, missingEntryPointIsStoredAsNullAndTheRestOfItsRowLoads)
 
     EXPECT_EQ(fake.lookups, lookupsOf(fake, {"GL_ARB_vertex_buffer_object"}));
     EXPECT_EQ(pglMapBuffer, nullptr);
-    const std::set<std::string> loaded = loadedNames(std::set<std::string>{"GL_ARB_vertex_buffer_object"}, fake.context());
+    const std::set<std::string> loaded =
+        loadedNames(std::set<std::string>{"GL_ARB_vertex_buffer_object"}, fake.context());
     for (const tableEntry& entry : knownEntryPoints) {
         if (entry.name == "glMapBuffer")
             continue;
@@ -678,8 +719,9 @@ TEST_F(registryTest, versionNamesNearMissesAreNamesLikeAnyOther)
         EXPECT_EQ(access::names(registry), (names{"GL_ARB_sync", "GL_VERSION_1_0_x"}));
         // Near misses are names like any other: this one is listed, the others are not.
         EXPECT_TRUE(registry->isSupported("GL_VERSION_1_0_x"));
-        for (const char* nearMiss : {"GL_VERSION_2", "GL_VERSION_2_", "GL_VERSION_21", "GL_VERSION_2_1_", "GL_VERSION_a_1",
-                                     "GL_ES_VERSION_2", "GLES_VERSION_2_0", "GL_VERSION_ES_CM_1_0", "GL_VERSION_"})
+        for (const char* nearMiss :
+             {"GL_VERSION_2", "GL_VERSION_2_", "GL_VERSION_21", "GL_VERSION_2_1_", "GL_VERSION_a_1",
+              "GL_ES_VERSION_2", "GLES_VERSION_2_0", "GL_VERSION_ES_CM_1_0", "GL_VERSION_"})
             EXPECT_FALSE(registry->isSupported(nearMiss)) << nearMiss;
     }
 }
@@ -729,7 +771,8 @@ TEST_F(registryTest, versionRowsLoadUpToTheContextsVersionOnItsApi)
             if (!tableHasRows(fact.rows))
                 continue;
             const auto pointer = pointerOf(fact.command)();
-            EXPECT_EQ(pointer, fact.loads(c.expected) ? fake.addressFor(fact.command) : nullptr) << fact.command;
+            EXPECT_EQ(pointer, fact.loads(c.expected) ? fake.addressFor(fact.command) : nullptr)
+                << fact.command;
         }
     }
 }
@@ -947,11 +990,36 @@ TEST_F(registryTest, rebuildsWithTheSameAnswersShareOneBuild)
     registry->rebuild();
     EXPECT_EQ(&registry->getExtensions(), secondList);
     expectOnlyRowsLoaded(second, {"GL_ARB_multitexture"});
+
+    // The same names from another driver (its own addresses, the same getter), or
+    // without the getter, are other answers; so are the same bytes split otherwise.
+    fakeBinding otherAddresses = first;
+    for (auto& [name, address] : otherAddresses.entryPoints)
+        if (name != getterName)
+            address = reinterpret_cast<procAddress>(reinterpret_cast<std::uintptr_t>(address) + 8);
+    fakeBinding noGetter = first;
+    noGetter.entryPoints.erase(getterName);
+    for (fakeBinding* other : {&otherAddresses, &noGetter}) {
+        context.binding = other;
+        registry->rebuild();
+        EXPECT_EQ(*firstList, registry->getExtensions());
+        expectOnlyRowsLoaded(*other, {"GL_ARB_sync"});
+        EXPECT_EQ(reinterpret_cast<procAddress>(pwglGetExtensionsStringARB), other->addressFor(getterName));
+    }
+    fakeBinding trailingSpace = fakeBinding::withAllEntryPoints("GL_a ", "GL_b");
+    fakeBinding leadingSpace = fakeBinding::withAllEntryPoints("GL_a", " GL_b");
+    context.binding = &trailingSpace;
+    registry->rebuild();
+    EXPECT_EQ(registry->getExtensions(), (names{"GL_a", "GL_b"}));
+    context.binding = &leadingSpace;
+    registry->rebuild();
+    EXPECT_EQ(registry->getExtensions(), (names{"", "GL_a", "GL_b"}));
 }
 
 TEST_F(registryTest, rebuildWithNoContextEmptiesUntilACallWithOneBuildsAgain)
 {
-    fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_vertex_buffer_object GL_b", "WGL_EXT_swap_control");
+    fakeBinding fake =
+        fakeBinding::withAllEntryPoints("GL_ARB_vertex_buffer_object GL_b", "WGL_EXT_swap_control");
     fake.glVersion = "4.5 (Compatibility Profile) Fake";
     switchableContext context{&fake};
     const auto registry = access::unbuilt(std::ref(context));
@@ -1071,7 +1139,8 @@ TEST_F(registryTest, aRegistryThatDoesNotPublishLeavesThePointersAlone)
         loadedNames(std::vector<std::string>{"GL_ARB_vertex_buffer_object"}, fake.context());
     for (const tableEntry& entry : knownEntryPoints) {
         EXPECT_EQ(entry.pointer(), poisonAddress) << entry.name;
-        EXPECT_EQ(entry.member(registry->entryPoints()), loaded.count(entry.name) ? fake.addressFor(entry.name) : nullptr)
+        EXPECT_EQ(entry.member(registry->entryPoints()),
+                  loaded.count(entry.name) ? fake.addressFor(entry.name) : nullptr)
             << entry.name;
     }
     EXPECT_EQ(reinterpret_cast<procAddress>(pwglGetExtensionsStringARB), poisonAddress);
@@ -1129,12 +1198,11 @@ TEST_F(registryTest, concurrentFirstCallsBuildOnceAndEveryCallerSeesItWhole)
 
 TEST_F(registryTest, rebuildsFromSeveralThreadsAtOnceLeaveOneWholeBuild)
 {
-    // Each thread's rebuild gathers from its own context (here: its own fake); they
-    // take turns, so the registry ends as one of them built it, pointers and all.
+    // Each thread's rebuild gathers from its own context (here: its own fake, whose
+    // names change every time, so that every rebuild is a new build); they take
+    // turns, so the registry ends as one of them built it, pointers and all.
     constexpr std::size_t threadCount = 4;
-    std::vector<fakeBinding> fakes;
-    for (std::size_t t = 0; t < threadCount; ++t)
-        fakes.push_back(fakeBinding::withAllEntryPoints(t % 2 ? "GL_ARB_sync GL_odd" : "GL_ARB_multitexture GL_even"));
+    std::vector<fakeBinding> fakes(threadCount, fakeBinding::withAllEntryPoints(std::nullopt));
     thread_local const windowSystem* threadBinding = nullptr;
     const auto registry = access::unbuilt([] { return threadBinding; });
     std::atomic<bool> go{false};
@@ -1144,19 +1212,23 @@ TEST_F(registryTest, rebuildsFromSeveralThreadsAtOnceLeaveOneWholeBuild)
             threadBinding = &fakes[t];
             while (!go)
                 std::this_thread::yield();
-            for (int i = 0; i < 50; ++i)
+            for (int i = 0; i < 50; ++i) {
+                fakes[t].glNames = (t % 2 ? "GL_ARB_sync GL_" : "GL_ARB_multitexture GL_") +
+                                   std::to_string(t) + "_" + std::to_string(i);
                 registry->rebuild();
+            }
         });
     go = true;
     for (std::thread& thread : threads)
         thread.join();
     const names listed = registry->getExtensions();
-    if (listed == names{"GL_ARB_sync", "GL_odd"})
-        expectOnlyRowsLoaded(fakes[1], {"GL_ARB_sync"});
-    else if (listed == names{"GL_ARB_multitexture", "GL_even"})
-        expectOnlyRowsLoaded(fakes[0], {"GL_ARB_multitexture"});
-    else
-        ADD_FAILURE() << "a list of no build: " << ::testing::PrintToString(listed);
+    ASSERT_EQ(listed.size(), 2u);
+    // "GL_<thread>_49" sorts before the row's name.
+    const std::size_t last = static_cast<std::size_t>(listed[0][3] - '0');
+    ASSERT_LT(last, threadCount);
+    EXPECT_EQ(listed, (names{"GL_" + std::to_string(last) + "_49",
+                             last % 2 ? "GL_ARB_sync" : "GL_ARB_multitexture"}));
+    expectOnlyRowsLoaded(fakes[last], {last % 2 ? "GL_ARB_sync" : "GL_ARB_multitexture"});
     expectEntryPointsArePointers(*registry);
 }
 

@@ -63,8 +63,9 @@ public:
 
     void makeCurrent() const
     {
-        const bool current = glxHandle ? glXMakeContextCurrent(glxDisplay, glxDraw, glxRead, glxHandle) != False
-                                       : eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, eglHandle) != EGL_FALSE;
+        const bool current =
+            glxHandle ? glXMakeContextCurrent(glxDisplay, glxDraw, glxRead, glxHandle) != False
+                      : eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, eglHandle) != EGL_FALSE;
         if (!current)
             throw std::runtime_error("the context cannot be made current again");
     }
@@ -79,7 +80,10 @@ public:
     // The binding's handle of the context, as the registry keys it.
     const void* handle() const { return glxHandle ? static_cast<const void*>(glxHandle) : eglHandle; }
 
-    windowSystem::procAddress lookup(const char* name) const { return glxHandle ? glxLookup(name) : eglLookup(name); }
+    windowSystem::procAddress lookup(const char* name) const
+    {
+        return glxHandle ? glxLookup(name) : eglLookup(name);
+    }
 
 private:
     static std::unique_ptr<madeContext> make(const contextRequest& request)
@@ -117,8 +121,10 @@ inline std::vector<std::string> currentDriverNames()
     const char* windowSystemNames =
         glx ? glXQueryExtensionsString(glXGetCurrentDisplay(), DefaultScreen(glXGetCurrentDisplay()))
             : eglQueryString(eglGetCurrentDisplay(), EGL_EXTENSIONS);
-    const auto getStringi = reinterpret_cast<PFNGLGETSTRINGIPROC>((glx ? glxLookup : eglLookup)("glGetStringi"));
-    return driverNames(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), getStringi, windowSystemNames);
+    const auto getStringi =
+        reinterpret_cast<PFNGLGETSTRINGIPROC>((glx ? glxLookup : eglLookup)("glGetStringi"));
+    return driverNames(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), getStringi,
+                       windowSystemNames);
 }
 
 // The kinds the tests use; Mesa gives its highest ES for ES 2 (3.2 here) and 4.5 for core.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ TEST_F(versionRowsTest, tableHoldsTheHandWrittenRows)
 {
     // Else every test here would pass over the built-in rows alone.
     EXPECT_EQ(knownEntryPoints.size(), builtinEntryPoints.size() + 14);
-    EXPECT_EQ(rowNames("GL_KHR_debug"), (names{"glDebugMessageControl", "glDebugMessageControlKHR", "glWindowPos2i"}));
+    EXPECT_EQ(rowNames("GL_KHR_debug"),
+              (names{"glDebugMessageControl", "glDebugMessageControlKHR", "glWindowPos2i"}));
 }
 
 struct fakeCase {
@@ -63,6 +65,13 @@ const fakeCase fakeCases[] = {
      false,
      "GL_KHR_debug",
      {"glLoadTransposeMatrixf", "glCompressedTexImage2D", "glDebugMessageControl", "glWindowPos2i"}},
+    // A command that a built-in row looked up already is not looked up again.
+    {"2.1 Fake",
+     false,
+     false,
+     "GL_KHR_debug GL_ARB_debug_output",
+     {"glLoadTransposeMatrixf", "glCompressedTexImage2D", "glDebugMessageControl", "glDebugMessageInsert",
+      "glDebugMessageCallback", "glGetDebugMessageLog", "glWindowPos2i"}},
     {"3.1 Fake", false, true, "GL_KHR_debug", {"glCompressedTexImage2D", "glDebugMessageControl"}},
     {"3.2 (Core Profile) Fake",
      true,
@@ -90,8 +99,16 @@ const fakeCase fakeCases[] = {
      "",
      {"glLoadTransposeMatrixf", "glCompressedTexImage2D", "glClipControl", "glDrawElementsBaseVertex",
       "glPolygonOffsetClamp"}},
-    {"OpenGL ES-CM 1.1 Fake", false, false, "GL_KHR_debug", {"glClientActiveTexture", "glCompressedTexImage2D"}},
-    {"OpenGL ES 2.0 Fake", false, false, "GL_KHR_debug", {"glCompressedTexImage2D", "glDebugMessageControlKHR"}},
+    {"OpenGL ES-CM 1.1 Fake",
+     false,
+     false,
+     "GL_KHR_debug",
+     {"glClientActiveTexture", "glCompressedTexImage2D"}},
+    {"OpenGL ES 2.0 Fake",
+     false,
+     false,
+     "GL_KHR_debug",
+     {"glCompressedTexImage2D", "glDebugMessageControlKHR"}},
     {"OpenGL ES 3.1 Fake", false, false, "", {"glCompressedTexImage2D", "glDrawBuffers", "glTexStorage2D"}},
     {"OpenGL ES 3.2 Fake",
      true,
@@ -116,8 +133,13 @@ TEST_F(versionRowsTest, versionRowsLoadByVersionAndEntriesByApi)
         EXPECT_EQ(fake.lookups, c.lookups);
         expectLoaded(*registry, {c.lookups.begin(), c.lookups.end()},
                      [&](const char* name) { return fake.addressFor(name); });
-        // Versions answer as before, whatever rows the table holds.
-        EXPECT_EQ(registry->getExtensions(), c.glNames.empty() ? names{} : names{c.glNames});
+        // The list is the names given, sorted: no version row joins it.
+        names listed;
+        std::istringstream split(c.glNames);
+        for (std::string name; split >> name;)
+            listed.push_back(name);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(registry->getExtensions(), listed);
     }
 }
 
@@ -157,15 +179,26 @@ TEST_F(versionRowsTest, everyKindOfRealContextLoadsItsVersionsAndApi)
         std::set<std::string> ofKhrDebug;
     };
     const kind kinds[] = {
-        {"EGL compatibility", eglCompatibility, "4.5 (Compatibility Profile)", compatibilityByVersion,
+        {"EGL compatibility",
+         eglCompatibility,
+         "4.5 (Compatibility Profile)",
+         compatibilityByVersion,
          {"glDebugMessageControl", "glWindowPos2i"}},
-        {"EGL core", eglCore, "4.5 (Core Profile)",
-         {"glCompressedTexImage2D", "glClipControl", "glDrawElementsBaseVertex"}, {"glDebugMessageControl"}},
+        {"EGL core",
+         eglCore,
+         "4.5 (Core Profile)",
+         {"glCompressedTexImage2D", "glClipControl", "glDrawElementsBaseVertex"},
+         {"glDebugMessageControl"}},
         {"EGL ES 1", eglEs1, "OpenGL ES-CM 1.1", {"glClientActiveTexture", "glCompressedTexImage2D"}, {}},
-        {"EGL ES 2 (3.2 here)", eglEs2, "OpenGL ES 3.2",
+        {"EGL ES 2 (3.2 here)",
+         eglEs2,
+         "OpenGL ES 3.2",
          {"glCompressedTexImage2D", "glBlendBarrier", "glDrawBuffers", "glTexStorage2D"},
          {"glDebugMessageControlKHR"}},
-        {"GLX compatibility", glxCompatibility, "4.5 (Compatibility Profile)", compatibilityByVersion,
+        {"GLX compatibility",
+         glxCompatibility,
+         "4.5 (Compatibility Profile)",
+         compatibilityByVersion,
          {"glDebugMessageControl", "glWindowPos2i"}},
     };
     for (const kind& k : kinds) {

@@ -419,27 +419,34 @@ struct glExtensionCore::snapshot {
         return std::string_view(block.get() + names[index].offset, names[index].size);
     }
 
-    // Copies texts (each split at every space: a doubled space gives an empty name,
-    // the text after the last space is a name unless it is empty) into the block.
-    void gatherSplit(std::initializer_list<std::string_view> texts)
+    // Copies into the block the names given whole (a context's names by index), then
+    // the texts, each split at every space: a doubled space gives an empty name, the
+    // text after the last space is a name unless it is empty.
+    void gather(const std::vector<std::string_view>& whole, std::initializer_list<std::string_view> texts)
     {
         std::size_t bytes = 0;
+        for (std::string_view name : whole)
+            bytes += name.size() + 1;
         for (std::string_view text : texts)
             bytes += text.size() + 1;
         block.reset(new char[bytes]); // written whole below
         blockSize = bytes;
-        names.reserve(bytes / 16 + 2);
+        names.reserve(whole.size() + bytes / 16 + 2);
         char* at = block.get();
-        for (std::string_view text : texts) {
+        const auto copy = [&at](std::string_view text) {
             if (!text.empty()) // a null binding string is an empty view, whose data memcpy must not get
                 std::memcpy(at, text.data(), text.size());
             at[text.size()] = '\0';
-            splitInPlace(static_cast<std::uint32_t>(at - block.get()), text.size());
+            const char* copied = at;
             at += text.size() + 1;
-        }
+            return copied;
+        };
+        for (std::string_view name : whole)
+            names.push_back({static_cast<std::uint32_t>(copy(name) - block.get()), static_cast<std::uint32_t>(name.size())});
+        for (std::string_view text : texts)
+            splitInPlace(static_cast<std::uint32_t>(copy(text) - block.get()), text.size());
     }
 
-    // The names of the text at offset: every space becomes a NUL and ends a name.
     void splitInPlace(std::uint32_t offset, std::size_t size)
     {
         char* const text = block.get() + offset;
@@ -464,24 +471,6 @@ struct glExtensionCore::snapshot {
                 endName(at);
         if (begin < size)
             names.push_back({offset + begin, static_cast<std::uint32_t>(size) - begin});
-    }
-
-    // Copies names (the context's names one by one) into the block.
-    void gatherEach(const std::vector<std::string_view>& each)
-    {
-        std::size_t bytes = 0;
-        for (std::string_view name : each)
-            bytes += name.size() + 1;
-        block.reset(new char[bytes]);
-        blockSize = bytes;
-        names.reserve(each.size());
-        std::uint32_t at = 0;
-        for (std::string_view name : each) {
-            std::memcpy(block.get() + at, name.data(), name.size());
-            block[at + name.size()] = '\0';
-            names.push_back({at, static_cast<std::uint32_t>(name.size())});
-            at += static_cast<std::uint32_t>(name.size() + 1);
-        }
     }
 
     void index()
@@ -640,37 +629,24 @@ const glExtensionCore::snapshot* glExtensionCore::buildFrom(const windowSystem* 
     auto fresh = std::make_unique<snapshot>();
     fresh->version = readVersion(*binding);
 
-    bool gathered = true;
     // A core or forward-compatible context gives its names by index, and its GL string
     // is read only where it gives none that way: a driver that answers one there need
     // not answer for this context (Wine's opengl32 gives every context the names of a
     // compatibility one). Any other context: the string, or by index where it is null.
     std::vector<std::string_view> each;
     bool byIndex = fresh->version.core && gatherIndexedNames(*binding, fresh->version, each);
-    if (const char* glNames = byIndex ? nullptr : binding->glString(GL_EXTENSIONS)) {
-        const std::string_view gl(glNames);
+    const char* glNames = byIndex ? nullptr : binding->glString(GL_EXTENSIONS);
+    if (!glNames && !byIndex && !fresh->version.core)
+        byIndex = gatherIndexedNames(*binding, fresh->version, each);
+    const bool gathered = glNames || byIndex;
+    if (gathered) {
+        // The binding's names follow the driver's, split as its string is.
         const char* bindingNames = binding->extensionString();
-        fresh->gatherSplit({gl, bindingNames ? std::string_view(bindingNames) : std::string_view()});
-    } else {
-        if (!byIndex && !fresh->version.core)
-            byIndex = gatherIndexedNames(*binding, fresh->version, each);
-        gathered = byIndex;
-        if (gathered) {
-            // The binding's names follow the driver's, split as its string is.
-            const char* bindingNames = binding->extensionString();
-            const std::size_t firstBindingName = each.size();
-            std::vector<std::string_view> own;
-            if (bindingNames) {
-                const std::string_view text(bindingNames);
-                std::size_t begin = 0;
-                for (std::size_t space; (space = text.find(' ', begin)) != std::string_view::npos; begin = space + 1)
-                    own.push_back(text.substr(begin, space - begin));
-                if (begin < text.size())
-                    own.push_back(text.substr(begin));
-            }
-            each.insert(each.begin() + static_cast<std::ptrdiff_t>(firstBindingName), own.begin(), own.end());
-            fresh->gatherEach(each);
-        }
+        const std::string_view bindingText = bindingNames ? std::string_view(bindingNames) : std::string_view();
+        if (glNames)
+            fresh->gather({}, {std::string_view(glNames), bindingText});
+        else
+            fresh->gather(each, {bindingText});
     }
     if (gathered && publishPointers)
         fresh->extensionStringGetter = binding->extensionStringGetter();

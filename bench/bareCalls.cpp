@@ -3,24 +3,12 @@
 // context, then times the plan's calls, the first ones it makes into the driver
 // after making the context, and prints "microseconds minor-faults calls".
 //   bareCalls egl|glx compat|core PLAN
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 
 #include "benchContext.h"
+#include "pageFaults.h"
 #include "callPlan.h"
-
-namespace {
-
-long minorFaults()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {

@@ -5,27 +5,15 @@
 // With --plan, it prints instead the driver calls that building makes on that
 // context (callPlan.h), for bareCalls to make again.
 //   firstBuild egl|glx compat|core --plan
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "benchContext.h"
+#include "pageFaults.h"
 #include "glExtension.h"
 #include "registryAccess.h"
-
-namespace {
-
-long minorFaults()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {

@@ -37,12 +37,13 @@ struct pairedFigures {
     double ratioLow = 0, ratioHigh = 0; // its quartiles
 };
 
-template <typename workA, typename workB> pairedFigures timePairs(int pairs, workA&& a, workB&& b)
+// Runs a and b once each (whatever either touches for the first time is no pair's),
+// then pairs times, the order swapped every pair, handing each pair's times to record.
+template <typename workA, typename workB, typename recorder>
+void alternate(int pairs, workA& a, workB& b, recorder&& record)
 {
-    // One of each first: whatever either touches for the first time is not a pair's.
     a();
     b();
-    std::vector<double> aTimes, bTimes, ratios;
     for (int pair = 0; pair < pairs; ++pair) {
         double aNs, bNs;
         if (pair % 2 == 0) {
@@ -52,10 +53,18 @@ template <typename workA, typename workB> pairedFigures timePairs(int pairs, wor
             bNs = b();
             aNs = a();
         }
+        record(aNs, bNs);
+    }
+}
+
+template <typename workA, typename workB> pairedFigures timePairs(int pairs, workA&& a, workB&& b)
+{
+    std::vector<double> aTimes, bTimes, ratios;
+    alternate(pairs, a, b, [&](double aNs, double bNs) {
         aTimes.push_back(aNs);
         bTimes.push_back(bNs);
         ratios.push_back(aNs / bNs);
-    }
+    });
     std::sort(ratios.begin(), ratios.end());
     pairedFigures figures;
     figures.aNs = median(aTimes);
@@ -70,20 +79,8 @@ template <typename workA, typename workB> pairedFigures timePairs(int pairs, wor
 // two differ by less than either side's drift.
 template <typename workA, typename workB> double medianDifferenceNs(int pairs, workA&& a, workB&& b)
 {
-    a();
-    b();
     std::vector<double> differences;
-    for (int pair = 0; pair < pairs; ++pair) {
-        double aNs, bNs;
-        if (pair % 2 == 0) {
-            aNs = a();
-            bNs = b();
-        } else {
-            bNs = b();
-            aNs = a();
-        }
-        differences.push_back(aNs - bNs);
-    }
+    alternate(pairs, a, b, [&](double aNs, double bNs) { differences.push_back(aNs - bNs); });
     return median(differences);
 }
 

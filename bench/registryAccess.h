@@ -5,7 +5,6 @@
 // registry's own work.
 #pragma once
 
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,6 +19,7 @@
 
 #include "callPlan.h"
 #include "glExtension.h"
+#include "pageFaults.h"
 #include "glExtensionCore.h"
 #include "windowSystem.h"
 
@@ -214,15 +214,10 @@ private:
     int rebuilds = 0;
 };
 
-// Minor page faults per rebuild, over a registry's whole life of rebuilds: each
-// rebuild keeps its answers, so its storage is always fresh.
+// Minor page faults per rebuild, over a registry's whole life of rebuilds (a rebuild
+// whose answers equal a kept build's frees its fresh ones again).
 inline double faultsPerRebuild(const timedRebuilds::maker& make, int rebuilds)
 {
-    const auto minorFaults = [] {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return usage.ru_minflt;
-    };
     std::unique_ptr<glExtensionCore> core = make();
     core->build();
     const long before = minorFaults();

@@ -66,6 +66,22 @@ std::uint64_t partWord(const char* at, std::size_t count, const char* nameBegin)
            std::uint64_t{used[count - 1]} << (8 * (count - 1));
 }
 
+// How many bytes of text are spaces, eight at a time: the high bit of each byte of
+// a word that is a space, exactly (no borrow crosses bytes), summed by a multiply.
+std::size_t countSpaces(std::string_view text)
+{
+    std::size_t count = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        const std::uint64_t x = load64(text.data() + at) ^ (byteOnes * ' ');
+        const std::uint64_t zeros = ~(((x & ~highBits) + ~highBits) | x | ~highBits);
+        count += static_cast<std::size_t>(((zeros >> 7) * byteOnes) >> 56);
+    }
+    for (; at < text.size(); ++at)
+        count += text[at] == ' ';
+    return count;
+}
+
 constexpr std::uint64_t mixWord(std::uint64_t hash, std::uint64_t word)
 {
     hash = (hash ^ lowerWord(word)) * 0xff51afd7ed558ccdu;
@@ -429,9 +445,14 @@ struct glExtensionCore::snapshot {
             bytes += name.size() + 1;
         for (std::string_view text : texts)
             bytes += text.size() + 1;
+        // As many names as the texts' spaces and ends can give, no more, so that the
+        // build takes no memory beyond its need.
+        std::size_t most = whole.size();
+        for (std::string_view text : texts)
+            most += countSpaces(text) + 1;
+        names.reserve(most);
         block.reset(new char[bytes]); // written whole below
         blockSize = bytes;
-        names.reserve(whole.size() + bytes / 16 + 2);
         char* at = block.get();
         const auto copy = [&at](std::string_view text) {
             if (!text.empty()) // a null binding string is an empty view, whose data memcpy must not get
@@ -633,20 +654,25 @@ const glExtensionCore::snapshot* glExtensionCore::buildFrom(const windowSystem* 
     // is read only where it gives none that way: a driver that answers one there need
     // not answer for this context (Wine's opengl32 gives every context the names of a
     // compatibility one). Any other context: the string, or by index where it is null.
-    std::vector<std::string_view> each;
-    bool byIndex = fresh->version.core && gatherIndexedNames(*binding, fresh->version, each);
-    const char* glNames = byIndex ? nullptr : binding->glString(GL_EXTENSIONS);
-    if (!glNames && !byIndex && !fresh->version.core)
-        byIndex = gatherIndexedNames(*binding, fresh->version, each);
-    const bool gathered = glNames || byIndex;
-    if (gathered) {
-        // The binding's names follow the driver's, split as its string is.
-        const char* bindingNames = binding->extensionString();
-        const std::string_view bindingText = bindingNames ? std::string_view(bindingNames) : std::string_view();
-        if (glNames)
-            fresh->gather({}, {std::string_view(glNames), bindingText});
-        else
-            fresh->gather(each, {bindingText});
+    bool gathered;
+    {
+        // Released before the lookups, whose own allocations in the driver then reuse
+        // its memory.
+        std::vector<std::string_view> each;
+        bool byIndex = fresh->version.core && gatherIndexedNames(*binding, fresh->version, each);
+        const char* glNames = byIndex ? nullptr : binding->glString(GL_EXTENSIONS);
+        if (!glNames && !byIndex && !fresh->version.core)
+            byIndex = gatherIndexedNames(*binding, fresh->version, each);
+        gathered = glNames || byIndex;
+        if (gathered) {
+            // The binding's names follow the driver's, split as its string is.
+            const char* bindingNames = binding->extensionString();
+            const std::string_view bindingText = bindingNames ? std::string_view(bindingNames) : std::string_view();
+            if (glNames)
+                fresh->gather({}, {std::string_view(glNames), bindingText});
+            else
+                fresh->gather(each, {bindingText});
+        }
     }
     if (gathered && publishPointers)
         fresh->extensionStringGetter = binding->extensionStringGetter();

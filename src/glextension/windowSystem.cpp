@@ -33,24 +33,45 @@ namespace {
 // asked first and the other only when it has none.
 enum class dispatchApi { glx, egl, none, unknown };
 
+// From libglvnd's GLdispatch.h, ABI version 1: the thread state begins with the API's
+// tag, 0 for GLX and 1 for EGL; null when no context is current.
+struct dispatchThreadState {
+    int tag;
+};
+using dispatchStateGetter = dispatchThreadState* (*)();
+using dispatchAbiVersion = int (*)();
+
+} // namespace
+
+// Referenced weakly (a GCC and Clang attribute), so that the dynamic loader resolves
+// them among the program's other symbols as it loads, where libglvnd is loaded
+// (libGLX and libEGL bring it): about a tenth of a microsecond, where a first
+// dlsym over every loaded library costs microseconds. Null without libglvnd.
+extern "C" __attribute__((weak)) void* __glDispatchGetCurrentThreadState();
+extern "C" __attribute__((weak)) int __glDispatchGetABIVersion();
+
+namespace {
+
+dispatchStateGetter findDispatchStateGetter()
+{
+    dispatchAbiVersion abiVersion = &__glDispatchGetABIVersion;
+    auto getter = reinterpret_cast<dispatchStateGetter>(&__glDispatchGetCurrentThreadState);
+    if (!abiVersion || !getter) {
+        // A linker that left the weak references unresolved (libglvnd only reached
+        // through libGLX's and libEGL's own dependencies): found among the process's
+        // global symbols, which costs far less than opening the library.
+        abiVersion = reinterpret_cast<dispatchAbiVersion>(dlsym(RTLD_DEFAULT, "__glDispatchGetABIVersion"));
+        getter = reinterpret_cast<dispatchStateGetter>(dlsym(RTLD_DEFAULT, "__glDispatchGetCurrentThreadState"));
+    }
+    return abiVersion && getter && abiVersion() == 1 ? getter : nullptr;
+}
+
 dispatchApi currentDispatchApi()
 {
-    // From libglvnd's GLdispatch.h, ABI version 1: the thread state begins with the
-    // API's tag, 0 for GLX and 1 for EGL; null when no context is current.
-    struct threadState {
-        int tag;
-    };
-    using stateGetter = threadState* (*)();
-    static const stateGetter getState = []() -> stateGetter {
-        // Only where libglvnd is loaded already (libGLX and libEGL bring it): found
-        // among the process's global symbols, which costs far less than opening it.
-        const auto abiVersion = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "__glDispatchGetABIVersion"));
-        const auto getter = reinterpret_cast<stateGetter>(dlsym(RTLD_DEFAULT, "__glDispatchGetCurrentThreadState"));
-        return abiVersion && getter && abiVersion() == 1 ? getter : nullptr;
-    }();
+    static const dispatchStateGetter getState = findDispatchStateGetter();
     if (!getState)
         return dispatchApi::unknown;
-    const threadState* state = getState();
+    const dispatchThreadState* state = getState();
     if (!state)
         return dispatchApi::none;
     return state->tag == 1 ? dispatchApi::egl : dispatchApi::glx;

@@ -16,6 +16,14 @@
 #error "the name hashing reads words as little-endian"
 #endif
 
+// Keeps a path that few calls take out of its caller, so that the common one saves
+// fewer registers (a GCC and Clang attribute; elsewhere only a hint is lost).
+#if defined(__GNUC__)
+#define GLEXTENSION_RARE_PATH __attribute__((noinline, cold))
+#else
+#define GLEXTENSION_RARE_PATH
+#endif
+
 namespace {
 
 using procAddress = windowSystem::procAddress;
@@ -35,14 +43,14 @@ constexpr std::uint64_t lowerWord(std::uint64_t word)
     return word | (upper >> 2);
 }
 
-std::uint64_t load64(const char* at)
+inline std::uint64_t load64(const char* at)
 {
     std::uint64_t word;
     std::memcpy(&word, at, 8);
     return word;
 }
 
-std::uint64_t load32(const char* at)
+inline std::uint64_t load32(const char* at)
 {
     std::uint32_t word;
     std::memcpy(&word, at, 4);
@@ -53,7 +61,7 @@ std::uint64_t load32(const char* at)
 // with zeros above: fixed-size loads only, overlapping where they must, so that the
 // word is ready at once (a load of variable size would stall the next read of it).
 // Reads nothing outside the bytes given.
-std::uint64_t partWord(const char* at, std::size_t count, const char* nameBegin)
+inline std::uint64_t partWord(const char* at, std::size_t count, const char* nameBegin)
 {
     if (count == 8)
         return load64(at);
@@ -82,54 +90,77 @@ std::size_t countSpaces(std::string_view text)
     return count;
 }
 
+// The name hash, on words with bit 5 of every byte set: that maps A-Z onto a-z, so
+// that every spelling of a name finds its slot. It also maps some other bytes onto
+// each other ('_' onto DEL, '[' onto '{'), which only adds a collision that the
+// compare sorts out. One multiply a word, the last word overlapping the one before
+// where the size is no multiple of eight.
+constexpr std::uint64_t caseBits = byteOnes * 0x20;
+
 constexpr std::uint64_t mixWord(std::uint64_t hash, std::uint64_t word)
 {
-    hash = (hash ^ lowerWord(word)) * 0xff51afd7ed558ccdu;
-    return hash ^ (hash >> 29);
+    return (hash ^ (word | caseBits)) * 0x9e3779b97f4a7c15u;
 }
 
 constexpr std::uint32_t finishHash(std::uint64_t hash)
 {
-    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+    hash ^= hash >> 32;
+    hash *= 0xff51afd7ed558ccdu;
+    return static_cast<std::uint32_t>(hash >> 32);
 }
 
-// A hash of a name with its letter case folded, so that any spelling finds its slot:
-// its words, little-endian, the last one padded with zeros.
-std::uint32_t foldedHash(const char* name, std::size_t size)
+inline std::uint32_t foldedHash(const char* name, std::size_t size)
 {
-    std::uint64_t hash = 0x9e3779b97f4a7c15u ^ size;
-    std::size_t at = 0;
-    for (; at + 8 <= size; at += 8)
+    std::uint64_t hash = size;
+    if (size < 8)
+        return finishHash(size == 0 ? hash : mixWord(hash, partWord(name, size, name)));
+    for (std::size_t at = 0; at + 8 < size; at += 8)
         hash = mixWord(hash, load64(name + at));
-    if (at < size)
-        hash = mixWord(hash, partWord(name + at, size - at, name));
-    return finishHash(hash);
+    return finishHash(mixWord(hash, load64(name + size - 8)));
 }
 
 // The same, at compile time, for the table's row names.
-constexpr std::uint32_t foldedHashAtCompileTime(std::string_view name)
+constexpr std::uint64_t wordAtCompileTime(std::string_view name, std::size_t at, std::size_t count)
 {
-    std::uint64_t hash = 0x9e3779b97f4a7c15u ^ name.size();
-    for (std::size_t at = 0; at < name.size(); at += 8) {
-        std::uint64_t word = 0;
-        for (std::size_t i = 0; i < 8 && at + i < name.size(); ++i)
-            word |= std::uint64_t{static_cast<unsigned char>(name[at + i])} << (8 * i);
-        hash = mixWord(hash, word);
-    }
-    return finishHash(hash);
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        word |= std::uint64_t{static_cast<unsigned char>(name[at + i])} << (8 * i);
+    return word;
 }
 
-// Whether a and b, size bytes each, are equal, ignoring letter case when folded.
-bool sameBytes(const char* a, const char* b, std::size_t size, bool folded)
+constexpr std::uint32_t foldedHashAtCompileTime(std::string_view name)
 {
-    const auto same = [folded](std::uint64_t x, std::uint64_t y) {
-        return folded ? lowerWord(x) == lowerWord(y) : x == y;
-    };
-    std::size_t at = 0;
-    for (; at + 8 <= size; at += 8)
+    std::uint64_t hash = name.size();
+    if (name.size() < 8)
+        return finishHash(name.empty() ? hash : mixWord(hash, wordAtCompileTime(name, 0, name.size())));
+    for (std::size_t at = 0; at + 8 < name.size(); at += 8)
+        hash = mixWord(hash, wordAtCompileTime(name, at, 8));
+    return finishHash(mixWord(hash, wordAtCompileTime(name, name.size() - 8, 8)));
+}
+
+// Whether a and b, size bytes each, are equal word by word, each pair as same says;
+// the last word overlaps the one before, as in the hash.
+template <typename sameWords> bool sameNames(const char* a, const char* b, std::size_t size, sameWords same)
+{
+    if (size < 8)
+        return size == 0 || same(partWord(a, size, a), partWord(b, size, b));
+    for (std::size_t at = 0; at + 8 < size; at += 8)
         if (!same(load64(a + at), load64(b + at)))
             return false;
-    return at == size || same(partWord(a + at, size - at, a), partWord(b + at, size - at, b));
+    return same(load64(a + size - 8), load64(b + size - 8));
+}
+
+inline bool sameExactly(const char* a, const char* b, std::size_t size)
+{
+    return sameNames(a, b, size, [](std::uint64_t x, std::uint64_t y) { return x == y; });
+}
+
+// Ignoring ASCII letter case: each pair of words compared as it is first, and folded
+// only where that differs.
+inline bool sameIgnoringCase(const char* a, const char* b, std::size_t size)
+{
+    return sameNames(a, b, size,
+                     [](std::uint64_t x, std::uint64_t y) { return x == y || lowerWord(x) == lowerWord(y); });
 }
 
 constexpr char lowerAscii(char c)
@@ -178,7 +209,8 @@ struct entryFacts {
     std::uint16_t pointer; // its index among the entry points
 };
 #define GLEXTENSION_ENTRY_FACTS(row, name, type, apis)                                                       \
-    {entryApis::apis, static_cast<std::uint16_t>(offsetof(glExtensionEntryPoints, name) / sizeof(procAddress))},
+    {entryApis::apis,                                                                                        \
+     static_cast<std::uint16_t>(offsetof(glExtensionEntryPoints, name) / sizeof(procAddress))},
 constexpr entryFacts entryFactsTable[] = {GLEXTENSION_TABLE(GLEXTENSION_ENTRY_FACTS)};
 #undef GLEXTENSION_ENTRY_FACTS
 static_assert(pointerCount < 0xffff, "a pointer's index fits its field");
@@ -290,7 +322,7 @@ constexpr auto knownRows = [] {
         if (i > 0 && name != textAt(rows[row].name))
             ++row;
         if (rows[row].last == 0)
-            rows[row] = {entryPoints[i].row, i, i, foldedHashAtCompileTime(name), i < builtinEntryCount,
+            rows[row] = {entryPoints[i].row,   i, i, foldedHashAtCompileTime(name), i < builtinEntryCount,
                          readVersionName(name)};
         rows[row].last = i + 1;
     }
@@ -420,7 +452,7 @@ struct glExtensionCore::snapshot {
     std::vector<nameSpan> names; // as gathered
     std::vector<std::uint32_t> slots;
     std::uint32_t slotMask = 0;
-    unsigned indexBits = 0;
+    std::uint32_t tagMask = 0;
     glExtensionVersion version{0, 0, false, false};
     glExtensionEntryPoints entryPoints{};
     procAddress extensionStringGetter = nullptr;
@@ -463,7 +495,8 @@ struct glExtensionCore::snapshot {
             return copied;
         };
         for (std::string_view name : whole)
-            names.push_back({static_cast<std::uint32_t>(copy(name) - block.get()), static_cast<std::uint32_t>(name.size())});
+            names.push_back({static_cast<std::uint32_t>(copy(name) - block.get()),
+                             static_cast<std::uint32_t>(name.size())});
         for (std::string_view text : texts)
             splitInPlace(static_cast<std::uint32_t>(copy(text) - block.get()), text.size());
     }
@@ -501,47 +534,53 @@ struct glExtensionCore::snapshot {
             capacity *= 2;
         slots.assign(capacity, 0);
         slotMask = static_cast<std::uint32_t>(capacity - 1);
-        indexBits = 1;
+        // A slot's low bits hold a name's index plus one, the bits above its hash's.
+        unsigned indexBits = 1;
         while ((std::uint64_t{1} << indexBits) <= names.size())
             ++indexBits;
+        tagMask = indexBits >= 32 ? 0 : ~((std::uint32_t{1} << indexBits) - 1);
         for (std::size_t i = 0; i < names.size(); ++i) {
             const std::uint32_t hash = foldedHash(block.get() + names[i].offset, names[i].size);
             std::uint32_t at = hash & slotMask;
             while (slots[at] != 0)
                 at = (at + 1) & slotMask;
-            slots[at] = tagOf(hash) | static_cast<std::uint32_t>(i + 1);
+            slots[at] = (hash & tagMask) | static_cast<std::uint32_t>(i + 1);
         }
     }
 
-    std::uint32_t tagOf(std::uint32_t hash) const
+    // Calls found(listed name) for each name whose slot the hash leads to and whose
+    // size is size, until it answers true; true if one did.
+    template <typename candidate> bool probe(std::uint32_t hash, std::size_t size, candidate found) const
     {
-        return indexBits >= 32 ? 0 : hash & ~((std::uint32_t{1} << indexBits) - 1);
-    }
-
-    // How many names equal name (exactly, or ignoring letter case when folded), up to
-    // the first when any is enough.
-    std::size_t count(const char* name, std::size_t size, std::uint32_t hash, bool folded, bool any) const
-    {
-        const std::uint32_t tag = tagOf(hash);
-        const std::uint32_t indexMask = ~tagOf(~std::uint32_t{0});
-        std::size_t found = 0;
-        for (std::uint32_t at = hash & slotMask; slots[at] != 0; at = (at + 1) & slotMask) {
+        const std::uint32_t tag = hash & tagMask;
+        for (std::uint32_t at = hash & slotMask;; at = (at + 1) & slotMask) {
             const std::uint32_t slot = slots[at];
-            if ((slot & ~indexMask) != tag)
+            if (slot == 0)
+                return false;
+            if ((slot & tagMask) != tag)
                 continue;
-            const nameSpan& listed = names[(slot & indexMask) - 1];
-            if (listed.size == size && sameBytes(block.get() + listed.offset, name, size, folded)) {
-                ++found;
-                if (any)
-                    return found;
-            }
+            const nameSpan& listed = names[(slot & ~tagMask) - 1];
+            if (listed.size == size && found(block.get() + listed.offset))
+                return true;
         }
+    }
+
+    // How many names are exactly name, whose folded hash is hash.
+    std::size_t countExactly(std::string_view name, std::uint32_t hash) const
+    {
+        std::size_t found = 0;
+        probe(hash, name.size(), [&](const char* listed) {
+            found += sameExactly(listed, name.data(), name.size());
+            return false;
+        });
         return found;
     }
 
+    // Whether any name is name, ignoring ASCII letter case.
     bool holds(std::string_view name) const
     {
-        return count(name.data(), name.size(), foldedHash(name.data(), name.size()), true, true) != 0;
+        return probe(foldedHash(name.data(), name.size()), name.size(),
+                     [&](const char* listed) { return sameIgnoringCase(listed, name.data(), name.size()); });
     }
 
     bool sameAs(const snapshot& other) const
@@ -585,7 +624,8 @@ bool gatherIndexedNames(const windowSystem& binding, const glExtensionVersion& v
         return false;
     names.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        if (const auto* name = reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, static_cast<GLuint>(i))))
+        if (const auto* name =
+                reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, static_cast<GLuint>(i))))
             names.emplace_back(name);
     return true;
 }
@@ -614,10 +654,15 @@ glExtensionCore::glExtensionCore(bindingChooser chooser, bool publishes)
 
 glExtensionCore::~glExtensionCore() = default;
 
-const glExtensionCore::snapshot* glExtensionCore::ensureBuilt() const
+inline const glExtensionCore::snapshot* glExtensionCore::ensureBuilt() const
 {
     if (const snapshot* answers = current.load(std::memory_order_acquire))
         return answers;
+    return buildFirst();
+}
+
+const glExtensionCore::snapshot* glExtensionCore::buildFirst() const
+{
     const std::lock_guard<std::mutex> hold(buildLock);
     if (const snapshot* answers = current.load(std::memory_order_relaxed))
         return answers; // another caller built it meanwhile
@@ -625,6 +670,11 @@ const glExtensionCore::snapshot* glExtensionCore::ensureBuilt() const
     if (!binding)
         return nullptr; // no context yet: nothing to bind to; the next call asks again
     return buildFrom(binding);
+}
+
+bool glExtensionCore::build() const
+{
+    return ensureBuilt() != nullptr;
 }
 
 void glExtensionCore::rebuild()
@@ -667,7 +717,8 @@ const glExtensionCore::snapshot* glExtensionCore::buildFrom(const windowSystem* 
         if (gathered) {
             // The binding's names follow the driver's, split as its string is.
             const char* bindingNames = binding->extensionString();
-            const std::string_view bindingText = bindingNames ? std::string_view(bindingNames) : std::string_view();
+            const std::string_view bindingText =
+                bindingNames ? std::string_view(bindingNames) : std::string_view();
             if (glNames)
                 fresh->gather({}, {std::string_view(glNames), bindingText});
             else
@@ -689,7 +740,7 @@ const glExtensionCore::snapshot* glExtensionCore::buildFrom(const windowSystem* 
         for (std::uint16_t r : extensionRowsByName) {
             const knownRow& row = knownRows[r];
             const std::string_view name = textAt(row.name);
-            for (std::size_t n = fresh->count(name.data(), name.size(), row.hash, false, false); n > 0; --n)
+            for (std::size_t n = fresh->countExactly(name, row.hash); n > 0; --n)
                 loadRow(row, api, *binding, fresh->entryPoints, lookedUp);
         }
 
@@ -697,8 +748,9 @@ const glExtensionCore::snapshot* glExtensionCore::buildFrom(const windowSystem* 
     // The same answers as a build already kept (the same context rebuilt, or one of
     // the same kind): that one serves again, so that memory grows with the contexts
     // seen, not with the rebuilds.
-    const auto same = std::find_if(built.begin(), built.end(),
-                                   [&](const std::unique_ptr<snapshot>& kept) { return kept->sameAs(*fresh); });
+    const auto same = std::find_if(built.begin(), built.end(), [&](const std::unique_ptr<snapshot>& kept) {
+        return kept->sameAs(*fresh);
+    });
     if (same != built.end()) {
         answers = same->get();
     } else {
@@ -727,17 +779,20 @@ std::string glExtension::toLower(const std::string& str)
     return lowered;
 }
 
+GLEXTENSION_RARE_PATH bool glExtensionCore::versionOrName(const snapshot& answers, std::string_view name)
+{
+    const versionName version = readVersionName(name);
+    return version.valid ? reaches(answers.version, version) : answers.holds(name);
+}
+
 bool glExtensionCore::isSupported(std::string_view name) const
 {
     const snapshot* answers = ensureBuilt();
     if (!answers || name.empty())
         return false; // a doubled space lists an empty name, which names no extension
     // GL_VERSION_x_y and GL_ES_VERSION_x_y answer from the version alone.
-    if (name.size() == 14 || name.size() == 17) {
-        const versionName version = readVersionName(name);
-        if (version.valid)
-            return reaches(answers->version, version);
-    }
+    if (name.size() == 14 || name.size() == 17)
+        return versionOrName(*answers, name);
     return answers->holds(name);
 }
 

@@ -35,7 +35,7 @@ public:
     const glExtension& registry() const { return face; }
 
     // Builds once a binding is chosen; true when built.
-    bool build() const { return ensureBuilt() != nullptr; }
+    bool build() const;
     void rebuild();
 
     bool isSupported(std::string_view name) const;
@@ -52,7 +52,13 @@ public:
 private:
     struct snapshot;
 
+    // A query of a version name's size: the version's answer when it is one, else
+    // the names'.
+    static bool versionOrName(const snapshot& answers, std::string_view name);
+
+    // The answers in force, built first if need be (buildFirst, under buildLock).
     const snapshot* ensureBuilt() const;
+    const snapshot* buildFirst() const;
     // Gathers and loads from binding into a new snapshot, keeps it and publishes it.
     // Called with buildLock held.
     const snapshot* buildFrom(const windowSystem* binding) const;

@@ -61,7 +61,8 @@ dispatchStateGetter findDispatchStateGetter()
         // through libGLX's and libEGL's own dependencies): found among the process's
         // global symbols, which costs far less than opening the library.
         abiVersion = reinterpret_cast<dispatchAbiVersion>(dlsym(RTLD_DEFAULT, "__glDispatchGetABIVersion"));
-        getter = reinterpret_cast<dispatchStateGetter>(dlsym(RTLD_DEFAULT, "__glDispatchGetCurrentThreadState"));
+        getter =
+            reinterpret_cast<dispatchStateGetter>(dlsym(RTLD_DEFAULT, "__glDispatchGetCurrentThreadState"));
     }
     return abiVersion && getter && abiVersion() == 1 ? getter : nullptr;
 }

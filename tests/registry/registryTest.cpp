@@ -305,6 +305,9 @@ TEST_F(registryTest, queriesIgnoreAsciiCaseOnly)
         {"GL_ARB_vertex_buffer_objec", false},
         {"GL_ARB_vertex_buffer_objectx", false},
         {"GL_ARB_vertex_buffer_object ", false},
+        {"GL_ARB_vertex\x7F"
+         "buffer_object",
+         false},
         {"\xC4_ext", true},
         {"\xC4_EXT", true},
         {"\xE4_ext", false},
@@ -316,6 +319,40 @@ TEST_F(registryTest, queriesIgnoreAsciiCaseOnly)
     };
     for (const auto& c : cases)
         EXPECT_EQ(registry->isSupported(c.query), c.expected) << '"' << c.query << '"';
+}
+
+TEST_F(registryTest, namesOfEverySizeMatchOnlyByteForByte)
+{
+    // Names are read a word at a time, the last word overlapping the one before. Of
+    // letters between symbols that the hash takes for each other ('_' and DEL, '['
+    // and '{', '@' and '`'): a name of each size up to three words is found in either
+    // letter case, and its twin with one symbol swapped, anywhere, is a miss.
+    const std::string symbols = "_[]^@\\";
+    const auto twin = [](char c) { return static_cast<char>(c ^ 0x20); };
+    std::string pattern;
+    for (std::size_t i = 0; pattern.size() < 24; ++i)
+        pattern += std::string{static_cast<char>('a' + i), symbols[i % symbols.size()]};
+    std::string glNames;
+    for (std::size_t size = 1; size <= pattern.size(); ++size)
+        glNames += (size > 1 ? " " : "") + pattern.substr(0, size);
+    const fakeBinding fake = fakeBinding::withAllEntryPoints(glNames);
+    const auto registry = access::make(fake);
+
+    for (std::size_t size = 1; size <= pattern.size(); ++size) {
+        const std::string name = pattern.substr(0, size);
+        SCOPED_TRACE(name);
+        std::string upper = name;
+        for (char& c : upper)
+            if (c >= 'a' && c <= 'z')
+                c = twin(c);
+        EXPECT_TRUE(registry->isSupported(name));
+        EXPECT_TRUE(registry->isSupported(upper));
+        for (std::size_t at = 1; at < size; at += 2) {
+            std::string swapped = upper;
+            swapped[at] = twin(swapped[at]);
+            EXPECT_FALSE(registry->isSupported(swapped)) << "byte " << at;
+        }
+    }
 }
 
 TEST_F(registryTest, everyNameIsFoundAndMissesEndWhateverTheIndexSize)

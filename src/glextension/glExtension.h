@@ -8,8 +8,9 @@
 //   made, on either API; but a context that was current in the parent at the fork is
 //   dropped by libglvnd at the first call into its library (libEGL or libGLX) in the
 //   child, the registry's first call included, as the program's own call would;
-// - gathers the GL names from glGetString(GL_EXTENSIONS), or, where that is null
-//   (core and forward-compatible profiles), from glGetStringi for every index;
+// - gathers the GL names from glGetStringi for every index on core and
+//   forward-compatible profiles (their GL string only where they give none that way),
+//   else from glGetString(GL_EXTENSIONS), or by index where that is null;
 //   OpenGL ES 1, 2 and 3 contexts on EGL too, calling nothing ES lacks;
 // - adds the window system's own names (GLX's, EGL's, or WGL's through
 //   wglGetExtensionsStringARB) and keeps all of them in one byte-wise sorted list,
@@ -31,8 +32,6 @@
 // context whose registry was asked for.
 //
 // What it does not do:
-// - handle GL errors: on a core context glGetString(GL_EXTENSIONS) leaves its
-//   GL_INVALID_ENUM for the caller's next glGetError;
 // - reset the p pointers other than through rebuild(): they outlive the registry.
 #pragma once
 

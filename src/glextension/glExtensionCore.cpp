@@ -641,13 +641,20 @@ const glExtensionCore::snapshot* glExtensionCore::buildFrom(const windowSystem* 
     fresh->version = readVersion(*binding);
 
     bool gathered = true;
-    if (const char* glNames = binding->glString(GL_EXTENSIONS)) {
+    // A core or forward-compatible context gives its names by index, and its GL string
+    // is read only where it gives none that way: a driver that answers one there need
+    // not answer for this context (Wine's opengl32 gives every context the names of a
+    // compatibility one). Any other context: the string, or by index where it is null.
+    std::vector<std::string_view> each;
+    bool byIndex = fresh->version.core && gatherIndexedNames(*binding, fresh->version, each);
+    if (const char* glNames = byIndex ? nullptr : binding->glString(GL_EXTENSIONS)) {
         const std::string_view gl(glNames);
         const char* bindingNames = binding->extensionString();
         fresh->gatherSplit({gl, bindingNames ? std::string_view(bindingNames) : std::string_view()});
     } else {
-        std::vector<std::string_view> each;
-        gathered = gatherIndexedNames(*binding, fresh->version, each);
+        if (!byIndex && !fresh->version.core)
+            byIndex = gatherIndexedNames(*binding, fresh->version, each);
+        gathered = byIndex;
         if (gathered) {
             // The binding's names follow the driver's, split as its string is.
             const char* bindingNames = binding->extensionString();

@@ -151,10 +151,10 @@ suite)
     cmake --build "$work/build" "${jobs[@]}" --target registryFakeTest registryRealContextTest \
         registryRealContextTest_eglEs20 registryRealContextTest_eglEs30 registryKhronosTableTest registryFuzzReplay \
         glextinfoTest
-    # glextinfo too: its version rows against the driver's version. The replay over the
-    # hand-written version rows is left out: it has its own table, not this build's.
+    # glextinfo too: its version rows against the driver's version.
     quiet ctest --test-dir "$work/build" "${jobs[@]}" --output-on-failure \
-        -R '^((registryFakeTest|registryRealContextTest(_eglEs[0-9]+)?|registryKhronosTableTest|glextinfo)\.|fuzz\.registryReplay$)'
+        -R '^(registryFakeTest|registryRealContextTest(_eglEs[0-9]+)?|registryKhronosTableTest|fuzz|glextinfo)\.' \
+        -E '^fuzz\.registryReplayVersionRows$' # its hand-written rows stand in for these real ones
     tail -n 5 "$work/step.log"
     checkHeaders "$work/build" esFirst
     ;;

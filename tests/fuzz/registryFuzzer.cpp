@@ -232,12 +232,10 @@ bool takes(const std::string& apis, const glExtensionVersion& version)
 // same steps. False when it stops before the binding's names.
 bool modelGather(names& list, const fuzzBinding& fake, names& lookups, int& bindingCalls)
 {
-    if (fake.glNames) {
-        const names gl = split(*fake.glNames);
-        list.insert(list.end(), gl.begin(), gl.end());
-    } else {
-        // By index, when the context is GL 3.0 or ES 3.0 or later, counts any names
-        // and has glGetStringi.
+    // By index, when the context is GL 3.0 or ES 3.0 or later, counts any names and
+    // has glGetStringi: first of all on a core context, whose GL string is read only
+    // where that gives nothing; on any other context only where its GL string is null.
+    const auto byIndex = [&] {
         if (fake.version.major < 3 || fake.indexedNames.empty())
             return false;
         lookups.push_back("glGetStringi");
@@ -246,6 +244,16 @@ bool modelGather(names& list, const fuzzBinding& fake, names& lookups, int& bind
         for (const std::optional<std::string>& name : fake.indexedNames)
             if (name)
                 list.push_back(*name);
+        return true;
+    };
+    const bool gotByIndex = fake.version.core && byIndex();
+    if (!gotByIndex) {
+        if (fake.glNames) {
+            const names gl = split(*fake.glNames);
+            list.insert(list.end(), gl.begin(), gl.end());
+        } else if (fake.version.core || !byIndex()) {
+            return false;
+        }
     }
     if (fake.looksUpGetter)
         lookups.push_back(getterName);
@@ -462,10 +470,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::replace(members.begin(), members.end(), poisonAddress, procAddress{nullptr});
     const procAddress getter =
         reachedBinding ? (fake.looksUpGetter ? fake.getterAddress() : nullptr) : poisonAddress;
-    const bool byIndex = !fake.glNames && fake.version.major >= 3;
-    const int countCalls = byIndex ? 1 : 0;
-    const int getStringiCalls =
-        byIndex && fake.knowsGetStringi ? static_cast<int>(fake.indexedNames.size()) : 0;
+    // A core context by index first, its GL string only where that gives nothing; any
+    // other context its GL string, by index where that is null.
+    const bool indexable = fake.version.major >= 3 && !fake.indexedNames.empty();
+    const bool byIndex = indexable && fake.knowsGetStringi && (fake.version.core || !fake.glNames);
+    const bool askedByIndex = fake.version.core ? fake.version.major >= 3 : !fake.glNames && fake.version.major >= 3;
+    const int glStringCalls = fake.version.core && byIndex ? 0 : 1;
+    const int countCalls = askedByIndex ? 1 : 0;
+    const int getStringiCalls = byIndex ? static_cast<int>(fake.indexedNames.size()) : 0;
     const std::uint32_t casePattern = 0x9e3779b9u * static_cast<std::uint32_t>(size + 1) ^ missingSeed;
 
     // First asked with no context current: nothing is asked of any binding, nothing
@@ -491,7 +503,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkPointers(pointers);
     if (reinterpret_cast<procAddress>(pwglGetExtensionsStringARB) != getter)
         fail("pwglGetExtensionsStringARB");
-    if (fake.glStringCalls != 1 || fake.countCalls != countCalls ||
+    if (fake.glStringCalls != glStringCalls || fake.countCalls != countCalls ||
         fake.getStringiCalls.size() != static_cast<std::size_t>(getStringiCalls) ||
         fake.bindingStringCalls != bindingCalls)
         fail("strings asked",
@@ -506,7 +518,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (registry->getExtensions() != model)
         fail("getExtensions", show(registry->getExtensions()) + " want " + show(model));
     checkLookups(fake, lookups);
-    if (fake.glStringCalls != 1 || fake.bindingStringCalls != bindingCalls)
+    if (fake.glStringCalls != glStringCalls || fake.bindingStringCalls != bindingCalls)
         fail("strings asked again after building");
 
     // Rebuilt with no context: empty, every pointer null, until a context is current.
@@ -543,7 +555,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reinterpret_cast<procAddress>(pwglGetExtensionsStringARB) !=
         (fake.looksUpGetter ? fake.getterAddress() : nullptr))
         fail("pwglGetExtensionsStringARB after rebuilding");
-    if (fake.glStringCalls != 1 || fake.countCalls != 0 || fake.bindingStringCalls != rebuiltBindingCalls)
+    // The later GL string is there: only a core context asks by index, first.
+    const bool rebuiltAsksByIndex = fake.version.core && fake.version.major >= 3;
+    const bool rebuiltByIndex = rebuiltAsksByIndex && !fake.indexedNames.empty() && fake.knowsGetStringi;
+    if (fake.glStringCalls != (rebuiltByIndex ? 0 : 1) || fake.countCalls != (rebuiltAsksByIndex ? 1 : 0) ||
+        fake.bindingStringCalls != rebuiltBindingCalls)
         fail("strings asked by the rebuild");
     checkVersion(*registry, fake.version);
     checkQueries(*registry, rebuiltModel, fake.version, queries, casePattern);

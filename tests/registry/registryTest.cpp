@@ -182,7 +182,7 @@ TEST_F(registryTest, nullGlStringGathersByIndex)
         const fakeBinding fake = fakeBinding::withIndexedNames(c.glNames, c.bindingNames);
         const auto registry = access::make(fake);
         EXPECT_EQ(access::names(registry), c.expected);
-        EXPECT_EQ(fake.glStringCalls, 1);
+        EXPECT_EQ(fake.glStringCalls, 0);
         EXPECT_EQ(fake.countCalls, 1);
         std::vector<GLuint> everyIndex(c.glNames.size());
         for (std::size_t i = 0; i < everyIndex.size(); ++i)
@@ -192,6 +192,40 @@ TEST_F(registryTest, nullGlStringGathersByIndex)
         names lookups = lookupsOf(fake, {});
         lookups.insert(lookups.begin(), "glGetStringi");
         EXPECT_EQ(fake.lookups, lookups);
+    }
+}
+
+TEST_F(registryTest, aCoreContextIsAskedByIndexBeforeItsGLString)
+{
+    // Wine's opengl32 answers every context's GL string with the names of a
+    // compatibility context, core ones too; a forward-compatible 3.0 context has
+    // dropped the string as a core one has. Only a core context that gives no names
+    // by index is read through its string.
+    fakeBinding core = fakeBinding::withIndexedNames({"GL_ARB_sync"}, "WGL_ARB_create_context");
+    core.glNames = "GL_ARB_compatibility GL_ARB_multitexture";
+    fakeBinding forwardCompatible = core;
+    forwardCompatible.glVersion = "3.0 Fake";
+    forwardCompatible.coreProfile = false;
+    forwardCompatible.contextFlags = GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT;
+    fakeBinding noneByIndex = fakeBinding::withAllEntryPoints("GL_ARB_sync", "WGL_ARB_create_context");
+    noneByIndex.glVersion = core.glVersion;
+    noneByIndex.coreProfile = true;
+    const struct {
+        const char* label;
+        const fakeBinding& fake;
+        int glStringCalls;
+    } cases[] = {{"core 4.5", core, 0},
+                 {"forward-compatible 3.0", forwardCompatible, 0},
+                 {"core 4.5 with no names by index", noneByIndex, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        resetEntryPoints();
+        const auto registry = access::make(c.fake);
+        EXPECT_EQ(access::names(registry), (names{"GL_ARB_sync", "WGL_ARB_create_context"}));
+        EXPECT_EQ(c.fake.glStringCalls, c.glStringCalls);
+        EXPECT_EQ(c.fake.countCalls, 1);
+        EXPECT_FALSE(registry->isSupported("GL_ARB_compatibility"));
+        expectOnlyRowsLoaded(c.fake, {"GL_ARB_sync", "WGL_ARB_create_context"});
     }
 }
 
@@ -396,7 +430,11 @@ TEST_F(registryTest, versionIsReadFromTheVersionStringAndTheProfile)
         fake.profileMask = c.profileMask;
         const auto registry = access::make(fake);
         EXPECT_EQ(registry->version(), c.expected);
-        EXPECT_EQ(fake.integersAsked, c.integersAsked);
+        // A core context is then asked for its names by index first.
+        std::vector<unsigned int> asked = c.integersAsked;
+        if (c.expected.core)
+            asked.push_back(GL_NUM_EXTENSIONS);
+        EXPECT_EQ(fake.integersAsked, asked);
     }
     const auto unbuilt = access::unbuilt([]() -> const windowSystem* { return nullptr; });
     EXPECT_EQ(unbuilt->version(), (glExtensionVersion{0, 0, false, false}));

@@ -2,18 +2,27 @@
 # Cross-builds the registry for Windows with mingw-w64, installs it, builds the
 # WGL test programs against the installed copy and runs them under Wine on a
 # private Xvfb, where Wine's opengl32 drives Mesa through GLX.
-#   run-under-wine.sh SOURCE_DIR WORK_DIR [static|shared]
+#   run-under-wine.sh SOURCE_DIR WORK_DIR [static|shared|versions]
 # static (the default) links the programs with libglextension.a; shared builds
-# glextension.dll and its import library, and the programs use the DLL.
+# glextension.dll and its import library, and the programs use the DLL; versions
+# builds the static library with the desktop version rows (GL_VERSION_4_6 takes the
+# earlier ones too) and runs only the program of tests/wgl/versions.
 # The Wine prefix stays in WORK_DIR: only the first run pays for Wine's boot.
 set -euo pipefail
 src=$(cd "$1" && pwd)
 mkdir -p "$2"
 work=$(cd "$2" && pwd)
 kind=${3:-static}
+programSource="$src/tests/wgl/program"
+libraryOptions=()
 case "$kind" in
 static) shared=OFF ;;
 shared) shared=ON ;;
+versions)
+    shared=OFF
+    programSource="$src/tests/wgl/versions"
+    libraryOptions=(-DGLEXTENSION_EXTENSIONS=GL_VERSION_4_6)
+    ;;
 *)
     echo "FAIL: unknown kind $kind" >&2
     exit 1
@@ -45,15 +54,16 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 prefix="$work/prefix"
 echo "== cross-building the registry ($kind) and the test programs"
 step cmake -S "$src" -B "$work/library" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DCUBEVIEW_WERROR=ON -DBUILD_SHARED_LIBS="$shared" -DCMAKE_INSTALL_PREFIX="$prefix"
+    -DCUBEVIEW_WERROR=ON -DBUILD_SHARED_LIBS="$shared" -DCMAKE_INSTALL_PREFIX="$prefix" \
+    ${libraryOptions[@]+"${libraryOptions[@]}"}
 step cmake --build "$work/library" -j"$jobs"
 rm -rf "$prefix"
 step cmake --install "$work/library"
 # With the DLL, no automatic import: data that the header does not declare
 # dllimport (the pointers) would not link.
 programLinkFlags=-static
-[ "$kind" = static ] || programLinkFlags="-static -Wl,--disable-auto-import"
-step cmake -S "$src/tests/wgl/program" -B "$work/program" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+[ "$kind" != shared ] || programLinkFlags="-static -Wl,--disable-auto-import"
+step cmake -S "$programSource" -B "$work/program" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DglExtension_DIR="$prefix/lib/cmake/glExtension" -DCUBEVIEW_SOURCE_DIR="$src" \
     -DCMAKE_EXE_LINKER_FLAGS="$programLinkFlags"
 step cmake --build "$work/program" -j"$jobs"
@@ -63,7 +73,7 @@ step cmake --build "$work/program" -j"$jobs"
 # win32-threads flavour), as the DLL carries its own runtime; the static library's
 # code needs the runtime it was built with, the toolchain's posix flavour.
 consumerCompilers=()
-[ "$kind" = static ] ||
+[ "$kind" != shared ] ||
     consumerCompilers=(-DCMAKE_C_COMPILER=x86_64-w64-mingw32-gcc -DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++)
 step cmake -S "$src/tests/wgl/consumer" -B "$work/consumer" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" "${consumerCompilers[@]}" \

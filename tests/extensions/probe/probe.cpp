@@ -190,11 +190,10 @@ int checkContext(bool core, const std::vector<std::string>& required)
         return 1;
     }
     glExtension::getInstance();
-    // A core context answers the GL string, which the registry asks for first, with
-    // GL_INVALID_ENUM; the calls below check for errors of their own.
+    // Building asks each context only what it has: a core one is never asked for the
+    // GL string, which it would refuse with GL_INVALID_ENUM.
     const GLenum buildError = glGetError();
-    check(buildError == GL_NO_ERROR || (core && buildError == GL_INVALID_ENUM),
-          "building the registry left GL error " + std::to_string(buildError));
+    check(buildError == GL_NO_ERROR, "building the registry left GL error " + std::to_string(buildError));
     const std::set<std::string> listed = contextNames(core);
 
     // A pointer is loaded exactly when one of the rows that hold its name loads it: a

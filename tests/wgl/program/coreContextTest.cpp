@@ -1,7 +1,7 @@
 // The registry on a WGL core-profile context made with wglCreateContextAttribsARB,
 // the first context current when it is asked for. The list, the loaded pointers and
 // the queries are checked against what the driver answers when asked directly: its
-// GL string where it gives one (Wine's opengl32 does, even here), else glGetStringi.
+// names by index (glGetStringi), not the GL string that Wine's opengl32 gives here too.
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/wglext.h>
@@ -42,9 +42,10 @@ int main()
     legacy.glContext = core;
     std::printf("GL_VERSION: %s\n", glGetString(GL_VERSION));
 
-    // The driver's own answers: the GL string where the context gives one (Wine's
-    // opengl32 makes one up even on core contexts), else the names by index; then
-    // WGL's.
+    // The driver's own answers: the names by index, the only list a core context
+    // has, then WGL's. Wine's opengl32 answers the GL string too, with the names of a
+    // compatibility context (GL_ARB_compatibility among them), which the registry
+    // must not take.
     const auto getStringi = reinterpret_cast<PFNGLGETSTRINGIPROC>(wglTest::driverLookup("glGetStringi"));
     const auto getExtensionsString = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(
         wglTest::driverLookup("wglGetExtensionsStringARB"));
@@ -60,9 +61,10 @@ int main()
         if (const GLubyte* name = getStringi(GL_EXTENSIONS, static_cast<GLuint>(i)))
             indexed.emplace_back(reinterpret_cast<const char*>(name));
     const auto* glNames = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    std::vector<std::string> expected = glNames ? wglTest::splitNames(glNames) : indexed;
+    std::vector<std::string> expected = indexed;
     std::printf("the GL string: %s; glGetStringi: %zu names\n",
-                glNames ? (std::to_string(expected.size()) + " names").c_str() : "null", indexed.size());
+                glNames ? (std::to_string(wglTest::splitNames(glNames).size()) + " names").c_str() : "null",
+                indexed.size());
     const char* wglNames = getExtensionsString(legacy.deviceContext);
     for (const std::string& name : wglTest::splitNames(wglNames ? wglNames : ""))
         expected.push_back(name);
@@ -102,6 +104,9 @@ int main()
     }
     check(!registry.isSupported(""), "an empty name is not supported");
     check(!registry.isSupported("GL_CUBEVIEW_no_such_extension"), "a made-up name is not supported");
+    // What a program asks to tell a core context from a compatibility one.
+    check(registry.isSupported("GL_ARB_compatibility") == wglTest::contains(indexed, "GL_ARB_compatibility"),
+          "isSupported(GL_ARB_compatibility) as the context's own names say");
 
     wglTest::destroyContext(legacy);
     return check.finish("wglCoreContextTest");

@@ -1,13 +1,21 @@
 // What the WGL test programs share: a hidden window with a legacy WGL context
 // made current, a raw lookup that bypasses the registry, the table's pointers as
-// they stand, and check helpers.
+// they stand, what the driver says of the current context, and check helpers.
 #pragma once
 
 #include <windows.h>
 
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/wglext.h>
+
+#include <glExtension.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,6 +69,27 @@ inline bool createContext(context& made)
     return true;
 }
 
+// A second window of the same class with the pixel format of made's, whose device
+// context can take made's GL context; false, with a message, where it cannot.
+inline bool createWindowLike(const context& made, context& window)
+{
+    window.window = CreateWindowA("glExtensionTest", "glExtension test", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64,
+                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!window.window) {
+        std::printf("CreateWindow failed: %lu\n", GetLastError());
+        return false;
+    }
+    window.deviceContext = GetDC(window.window);
+    const int format = GetPixelFormat(made.deviceContext);
+    PIXELFORMATDESCRIPTOR described{};
+    if (!DescribePixelFormat(made.deviceContext, format, sizeof described, &described) ||
+        !SetPixelFormat(window.deviceContext, format, &described)) {
+        std::printf("pixel format %d not set on a second window: %lu\n", format, GetLastError());
+        return false;
+    }
+    return true;
+}
+
 inline void destroyContext(context& made)
 {
     wglMakeCurrent(nullptr, nullptr);
@@ -96,6 +125,15 @@ inline procAddress driverLookup(const char* name)
     return reinterpret_cast<procAddress>(found);
 }
 
+// A context made with wglCreateContextAttribsARB on deviceContext, not made current;
+// null when the driver has no such entry point or refuses the attributes.
+inline HGLRC createContextWithAttributes(HDC deviceContext, const int* attributes)
+{
+    const auto createContextAttribs =
+        reinterpret_cast<PFNWGLCREATECONTEXTATTRIBSARBPROC>(driverLookup("wglCreateContextAttribsARB"));
+    return createContextAttribs ? createContextAttribs(deviceContext, nullptr, attributes) : nullptr;
+}
+
 // Splits a space-separated extension string: every space ends a name, even an
 // empty one; a non-empty rest after the last space is a name too.
 inline std::vector<std::string> splitNames(const char* text)
@@ -121,14 +159,107 @@ struct loadedEntryPoint {
     const char* extension;
     const char* name;
     procAddress pointer;
+    const char* apis;
 };
 
-#define LOADED_ENTRY_POINT(extension, name, type, apis)                                                            \
-    {#extension, #name, reinterpret_cast<wglTest::procAddress>(p##name)},
+#define LOADED_ENTRY_POINT(extension, name, type, apis)                                                      \
+    {#extension, #name, reinterpret_cast<wglTest::procAddress>(p##name), #apis},
+
+// The same entries with the pointers of one registry's entryPoints().
+inline std::vector<loadedEntryPoint> entryPointsOf(const glExtension& registry)
+{
+    struct reader {
+        const char* row;
+        const char* name;
+        const char* apis;
+        procAddress (*read)(const glExtensionEntryPoints&);
+    };
+#define WGLTEST_ENTRY_POINT_READER(row, name, type, apis)                                                    \
+    {#row, #name, #apis,                                                                                     \
+     [](const glExtensionEntryPoints& from) { return reinterpret_cast<procAddress>(from.name); }},
+    static const reader readers[] = {GLEXTENSION_TABLE(WGLTEST_ENTRY_POINT_READER)};
+#undef WGLTEST_ENTRY_POINT_READER
+    std::vector<loadedEntryPoint> entries;
+    for (const reader& entry : readers)
+        entries.push_back({entry.row, entry.name, entry.read(registry.entryPoints()), entry.apis});
+    return entries;
+}
 
 inline bool contains(const std::vector<std::string>& names, const std::string& name)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The current context as the driver describes it, read apart from the registry.
+struct contextDescription {
+    int major = 0;
+    int minor = 0;
+    bool es = false;
+    bool core = false;              // core profile bit, or the forward-compatible flag
+    std::vector<std::string> names; // the GL names and WGL's, sorted
+};
+
+inline contextDescription describeCurrentContext()
+{
+    contextDescription described;
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version)
+        return described;
+    described.es = std::strncmp(version, "OpenGL ES", 9) == 0;
+    std::sscanf(version + std::strcspn(version, "0123456789"), "%d.%d", &described.major, &described.minor);
+    if (!described.es && described.major >= 3) {
+        GLint flags = 0, profile = 0;
+        glGetIntegerv(GL_CONTEXT_FLAGS, &flags);
+        if (described.major > 3 || described.minor >= 2)
+            glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+        described.core =
+            (profile & GL_CONTEXT_CORE_PROFILE_BIT) || (flags & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT);
+    }
+    // A core context's names by index: Wine's opengl32 answers its GL string too,
+    // with a compatibility context's names. Any other context's GL string, or its
+    // names by index where it has none.
+    const auto* glNames =
+        described.core ? nullptr : reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (glNames) {
+        described.names = splitNames(glNames);
+    } else if (const auto getStringi = reinterpret_cast<PFNGLGETSTRINGIPROC>(driverLookup("glGetStringi"))) {
+        GLint count = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+        for (GLint i = 0; i < count; ++i)
+            if (const GLubyte* name = getStringi(GL_EXTENSIONS, static_cast<GLuint>(i)))
+                described.names.emplace_back(reinterpret_cast<const char*>(name));
+    }
+    const auto getExtensionsString =
+        reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(driverLookup("wglGetExtensionsStringARB"));
+    if (const char* wglNames = getExtensionsString ? getExtensionsString(wglGetCurrentDC()) : nullptr)
+        for (const std::string& name : splitNames(wglNames))
+            described.names.push_back(name);
+    std::sort(described.names.begin(), described.names.end());
+    return described;
+}
+
+// Whether a table entry is to be loaded on the described context: its row is a
+// version the context reaches (GL_VERSION_x_y on desktop GL, GL_ES_VERSION_x_y on
+// ES) or a listed name, and its apis token takes the context's API.
+inline bool loadsEntry(const loadedEntryPoint& entry, const contextDescription& context)
+{
+    const std::string apis = entry.apis;
+    const bool apiTaken = apis == "any" || (apis == "gl" && !context.es) ||
+                          (apis == "compatibility" && !context.es && !context.core) ||
+                          (apis == "gles1" && context.es && context.major < 2) ||
+                          (apis == "gles2" && context.es && context.major >= 2);
+    if (!apiTaken)
+        return false;
+    int major = 0, minor = 0;
+    char end = 0;
+    if (std::sscanf(entry.extension, "GL_VERSION_%d_%d%c", &major, &minor, &end) == 2 && !context.es)
+        return context.major > major || (context.major == major && context.minor >= minor);
+    if (std::sscanf(entry.extension, "GL_ES_VERSION_%d_%d%c", &major, &minor, &end) == 2 && context.es)
+        return context.major > major || (context.major == major && context.minor >= minor);
+    if (std::strncmp(entry.extension, "GL_VERSION_", 11) == 0 ||
+        std::strncmp(entry.extension, "GL_ES_VERSION_", 14) == 0)
+        return false;
+    return contains(context.names, entry.extension);
 }
 
 // What one sorted list has that the other lacks, duplicates counted.
@@ -200,6 +331,30 @@ listedPointers checkListedPointers(checker& check, const loadedEntryPoint (&load
         seen.loaded += entry.pointer != nullptr;
     }
     return seen;
+}
+
+// Every pointer of entries is the driver's answer for its name on the current
+// context, described by context, when some entry of that name is to be loaded
+// there, and null otherwise (one pointer per command, whichever rows carry it).
+// Returns how many are loaded.
+inline int checkEntryPoints(checker& check, const std::string& what,
+                            const std::vector<loadedEntryPoint>& entries, const contextDescription& context)
+{
+    std::map<std::string, bool> loads;
+    for (const loadedEntryPoint& entry : entries)
+        loads[entry.name] = loads[entry.name] || loadsEntry(entry, context);
+    int loaded = 0;
+    std::map<std::string, bool> checked;
+    for (const loadedEntryPoint& entry : entries) {
+        if (checked[entry.name])
+            continue;
+        checked[entry.name] = true;
+        const procAddress expected = loads[entry.name] ? driverLookup(entry.name) : nullptr;
+        check(entry.pointer == expected,
+              what + ": " + entry.name + (loads[entry.name] ? " is the driver's" : " is null"));
+        loaded += entry.pointer != nullptr;
+    }
+    return loaded;
 }
 
 } // namespace wglTest

@@ -1153,16 +1153,22 @@ TEST_F(registryTest, listReferencesStayValidAcrossRebuilds)
 
 TEST_F(registryTest, namesByIndexAreTheListAsCStrings)
 {
-    // As glExtensionName gives them: NUL-terminated, empty names and all.
-    const fakeBinding fake = fakeBinding::withAllEntryPoints("GL_b  GL_a", "WGL_x GL_b");
-    const auto registry = access::make(fake);
-    const names listed = registry->getExtensions();
-    ASSERT_EQ(listed, (names{"", "GL_a", "GL_b", "GL_b", "WGL_x"}));
-    ASSERT_EQ(registry.inside().count(), listed.size());
-    for (std::size_t i = 0; i < listed.size(); ++i)
-        EXPECT_EQ(std::string(registry.inside().name(i)), listed[i]) << i;
-    EXPECT_EQ(registry.inside().name(listed.size()), nullptr);
-    EXPECT_EQ(registry.inside().name(static_cast<std::size_t>(-1)), nullptr);
+    // As glExtensionName gives them: NUL-terminated, empty names and all, gathered
+    // from the one string or name by name (a missing NUL shows for sure under
+    // AddressSanitizer, which fills new blocks with garbage).
+    const fakeBinding fromString = fakeBinding::withAllEntryPoints("GL_b  GL_a", "WGL_x GL_b");
+    const fakeBinding byIndex = fakeBinding::withIndexedNames({"GL_b", "", "GL_a"}, "WGL_x GL_b");
+    for (const fakeBinding* fake : {&fromString, &byIndex}) {
+        SCOPED_TRACE(fake == &fromString ? "from the string" : "by index");
+        const auto registry = access::make(*fake);
+        const names listed = registry->getExtensions();
+        ASSERT_EQ(listed, (names{"", "GL_a", "GL_b", "GL_b", "WGL_x"}));
+        ASSERT_EQ(registry.inside().count(), listed.size());
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            EXPECT_EQ(std::string(registry.inside().name(i)), listed[i]) << i;
+        EXPECT_EQ(registry.inside().name(listed.size()), nullptr);
+        EXPECT_EQ(registry.inside().name(static_cast<std::size_t>(-1)), nullptr);
+    }
 }
 
 TEST_F(registryTest, aRegistryThatDoesNotPublishLeavesThePointersAlone)

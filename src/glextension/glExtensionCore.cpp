@@ -74,17 +74,36 @@ inline std::uint64_t partWord(const char* at, std::size_t count, const char* nam
            std::uint64_t{used[count - 1]} << (8 * (count - 1));
 }
 
-// How many bytes of text are spaces, eight at a time: the high bit of each byte of
-// a word that is a space, exactly (no borrow crosses bytes), summed by a multiply.
+// The high bit of each byte of word that is a space, exactly: no borrow crosses
+// bytes.
+constexpr std::uint64_t spaceBits(std::uint64_t word)
+{
+    const std::uint64_t x = word ^ (byteOnes * ' ');
+    return ~(((x & ~highBits) + ~highBits) | x | ~highBits);
+}
+
+// How many high bits of bytes are set, summed by a multiply.
+constexpr std::size_t countHighBits(std::uint64_t bits)
+{
+    return static_cast<std::size_t>(((bits >> 7) * byteOnes) >> 56);
+}
+
+// Which byte holds the lowest of these high bits: the bytes below it have theirs.
+constexpr std::size_t lowestByte(std::uint64_t bits)
+{
+    return countHighBits(((bits & (~bits + 1)) - 1) & highBits);
+}
+static_assert(lowestByte(0x80) == 0 && lowestByte(0x8000008000000000u) == 4 &&
+                  lowestByte(highBits << 56) == 7,
+              "the byte of a lowest high bit");
+
+// How many bytes of text are spaces, eight at a time.
 std::size_t countSpaces(std::string_view text)
 {
     std::size_t count = 0;
     std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-        const std::uint64_t x = load64(text.data() + at) ^ (byteOnes * ' ');
-        const std::uint64_t zeros = ~(((x & ~highBits) + ~highBits) | x | ~highBits);
-        count += static_cast<std::size_t>(((zeros >> 7) * byteOnes) >> 56);
-    }
+    for (; at + 8 <= text.size(); at += 8)
+        count += countHighBits(spaceBits(load64(text.data() + at)));
     for (; at < text.size(); ++at)
         count += text[at] == ' ';
     return count;
@@ -495,10 +514,19 @@ struct glExtensionCore::snapshot {
             return copied;
         };
         for (std::string_view name : whole)
-            names.push_back({static_cast<std::uint32_t>(copy(name) - block.get()),
-                             static_cast<std::uint32_t>(name.size())});
+            addName(static_cast<std::uint32_t>(copy(name) - block.get()),
+                    static_cast<std::uint32_t>(name.size()));
         for (std::string_view text : texts)
             splitInPlace(static_cast<std::uint32_t>(copy(text) - block.get()), text.size());
+    }
+
+    // Each field stored in place: a span built whole and copied in was written as two
+    // halves and read back as one word, which stalls the store's forwarding.
+    void addName(std::uint32_t offset, std::uint32_t size)
+    {
+        nameSpan& added = names.emplace_back();
+        added.offset = offset;
+        added.size = size;
     }
 
     void splitInPlace(std::uint32_t offset, std::size_t size)
@@ -507,24 +535,20 @@ struct glExtensionCore::snapshot {
         std::uint32_t begin = 0;
         const auto endName = [&](std::size_t space) {
             text[space] = '\0';
-            names.push_back({offset + begin, static_cast<std::uint32_t>(space) - begin});
+            addName(offset + begin, static_cast<std::uint32_t>(space) - begin);
             begin = static_cast<std::uint32_t>(space + 1);
         };
         std::size_t at = 0;
-        // Eight bytes at a time, a set high bit where a byte is a space (and maybe
-        // above a space, which the byte check sorts out).
-        for (; at + 8 <= size; at += 8) {
-            const std::uint64_t spaces = load64(text + at) ^ (byteOnes * ' ');
-            std::uint64_t found = (spaces - byteOnes) & ~spaces & highBits;
-            for (std::size_t inWord = 0; found; ++inWord, found >>= 8)
-                if ((found & 0x80) && text[at + inWord] == ' ')
-                    endName(at + inWord);
-        }
+        // Eight bytes at a time, each space found from the word's space bits, lowest
+        // first.
+        for (; at + 8 <= size; at += 8)
+            for (std::uint64_t found = spaceBits(load64(text + at)); found; found &= found - 1)
+                endName(at + lowestByte(found));
         for (; at < size; ++at)
             if (text[at] == ' ')
                 endName(at);
         if (begin < size)
-            names.push_back({offset + begin, static_cast<std::uint32_t>(size) - begin});
+            addName(offset + begin, static_cast<std::uint32_t>(size) - begin);
     }
 
     void index()

@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -25,6 +23,7 @@
 #include "pairedTiming.h"
 #include "peerQueries.h"
 #include "processTiming.h"
+#include "programOptions.h"
 #include "registryAccess.h"
 #include "tableRows.h"
 
@@ -44,7 +43,8 @@ class versionOnlyBinding final : public windowSystem {
 public:
     explicit versionOnlyBinding(const rowVersion& version)
         : versionString((version.es ? "OpenGL ES " : "") + std::to_string(version.major) + "." +
-                        std::to_string(version.minor) + (version.es ? " Made-up" : " (Compatibility Profile) Made-up"))
+                        std::to_string(version.minor) +
+                        (version.es ? " Made-up" : " (Compatibility Profile) Made-up"))
     {
     }
     const void* currentContext() const override { return this; }
@@ -84,11 +84,12 @@ void printVersionRows(const std::vector<tableRow>& rows, bool glx, int pairs)
         if (!row.version.valid)
             continue;
         if (!any)
-            std::printf("\nVersion rows: each row's own cost is what rebuilding up to its version adds to\n"
-                        "rebuilding up to the one before, with lookups that cost nothing (median of %d pairs);\n"
-                        "its lookups are its entries' own, timed alone (median of %d runs).\n"
-                        "%-20s %8s %14s %14s %16s\n",
-                        pairs, pairs, "row", "entries", "lookups (ns)", "own work (ns)", "own per entry");
+            std::printf(
+                "\nVersion rows: each row's own cost is what rebuilding up to its version adds to\n"
+                "rebuilding up to the one before, with lookups that cost nothing (median of %d pairs);\n"
+                "its lookups are its entries' own, timed alone (median of %d runs).\n"
+                "%-20s %8s %14s %14s %16s\n",
+                pairs, pairs, "row", "entries", "lookups (ns)", "own work (ns)", "own per entry");
         any = true;
         callPlan lookups;
         lookups.glx = glx;
@@ -120,8 +121,8 @@ void printVersionRows(const std::vector<tableRow>& rows, bool glx, int pairs)
 bool builtinOwnWork(const std::string& program, const benchContextKind& kind, double& ownWorkNs, double& rows)
 {
     std::string output;
-    if (!runCapturing({program, kind.glx ? "glx" : "egl", kind.core ? "core" : "compat",
-                       "--pairs=0", "--benchmark_filter=^rebuildOwnWork/", "--benchmark_repetitions=5",
+    if (!runCapturing({program, kind.glx ? "glx" : "egl", kind.core ? "core" : "compat", "--pairs=0",
+                       "--benchmark_filter=^rebuildOwnWork/", "--benchmark_repetitions=5",
                        "--benchmark_report_aggregates_only=true"},
                       output))
         return false;
@@ -138,23 +139,14 @@ int main(int argc, char** argv)
 {
     benchContextKind kind;
     if (argc < 3 || !parseContextKind(argv[1], argv[2], kind)) {
-        std::fprintf(stderr, "usage: %s glx|egl compat|core [--builtin=BUILTINROWSBENCH] [benchmark options]\n",
+        std::fprintf(stderr,
+                     "usage: %s glx|egl compat|core [--builtin=BUILTINROWSBENCH] [benchmark options]\n",
                      argv[0]);
         return 2;
     }
-    std::string builtinProgram;
-    int pairs = 200;
-    std::vector<char*> args{argv[0]};
-    for (int i = 3; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--builtin=", 10) == 0)
-            builtinProgram = argv[i] + 10;
-        else if (std::strncmp(argv[i], "--pairs=", 8) == 0)
-            pairs = std::max(0, std::atoi(argv[i] + 8)); // 0: none
-        else
-            args.push_back(argv[i]);
-    }
-    int benchmarkArgc = static_cast<int>(args.size());
-    benchmark::Initialize(&benchmarkArgc, args.data());
+    const programOptions options = initBenchmarkWith(argc, argv, 3, {"builtin", "pairs"});
+    const std::string builtinProgram = options.value("builtin");
+    const int pairs = options.pairs(200);
     const auto context = makeBenchContext(kind);
     if (!context)
         return 1;
@@ -170,11 +162,12 @@ int main(int argc, char** argv)
     const std::unique_ptr<recordingBinding> recorded = recordBuild(*binding, kind.glx);
     const callPlan& plan = recorded->plan;
     const replayBinding replay(*recorded);
-    std::printf("%s: GL_VERSION %s\ntable: %zu rows (%zu extra, %zu of them versions), %zu entries, %zu pointers; "
-                "building makes %zu driver calls, %zu of them lookups (%zu of a name looked up before)\n",
-                kind.label().c_str(), reinterpret_cast<const char*>(glGetString(GL_VERSION)), rows.size(),
-                rows.size() - builtinRows, versionRows, std::size(tableEntries), std::size(pointerNames),
-                plan.calls.size(), plan.lookups(), plan.repeatedLookups());
+    std::printf(
+        "%s: GL_VERSION %s\ntable: %zu rows (%zu extra, %zu of them versions), %zu entries, %zu pointers; "
+        "building makes %zu driver calls, %zu of them lookups (%zu of a name looked up before)\n",
+        kind.label().c_str(), reinterpret_cast<const char*>(glGetString(GL_VERSION)), rows.size(),
+        rows.size() - builtinRows, versionRows, std::size(tableEntries), std::size(pointerNames),
+        plan.calls.size(), plan.lookups(), plan.repeatedLookups());
     std::printf("minor page faults per rebuild with free lookups: %.1f\n",
                 faultsPerRebuild([&replay] { return registryOver(replay, true); }, 256));
 
@@ -187,9 +180,11 @@ int main(int argc, char** argv)
         std::printf("\n");
         if (kind.glx)
             printPaired(kind.label() + ": rebuild vs glewInit",
-                        timePairs(pairs, timedRebuilds(oneRegistry), timedNs([] { glewInitOnce(); })), 0.5, pairs);
+                        timePairs(pairs, timedRebuilds(oneRegistry), timedNs([] { glewInitOnce(); })), 0.5,
+                        pairs);
         printPaired(kind.label() + ": rebuild vs the same calls again",
-                    timePairs(pairs, timedRebuilds(oneRegistry), timedNs([&] { replayPlan(plan, sink); })), 0, pairs);
+                    timePairs(pairs, timedRebuilds(oneRegistry), timedNs([&] { replayPlan(plan, sink); })), 0,
+                    pairs);
         std::printf("\n");
     }
 

@@ -12,6 +12,19 @@
 #include <string>
 #include <vector>
 
+// In a forked child: becomes argv[0] with the arguments that follow, or ends with
+// 127 when it cannot be run.
+[[noreturn]] inline void execOrExit(const std::vector<std::string>& argv)
+{
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    std::perror(args[0]);
+    _exit(127);
+}
+
 // Starts argv[0] with the arguments that follow, its stdout on /dev/null; returns
 // the child's pid, or -1 when fork failed. A program that cannot be run ends with 127.
 inline pid_t spawnQuiet(const std::vector<std::string>& argv)
@@ -20,13 +33,7 @@ inline pid_t spawnQuiet(const std::vector<std::string>& argv)
     if (pid == 0) {
         const int devNull = open("/dev/null", O_WRONLY);
         dup2(devNull, STDOUT_FILENO);
-        std::vector<char*> args;
-        for (const std::string& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        std::perror(args[0]);
-        _exit(127);
+        execOrExit(argv);
     }
     return pid;
 }
@@ -43,13 +50,7 @@ inline bool runCapturing(const std::vector<std::string>& argv, std::string& outp
         dup2(pipeEnds[1], STDOUT_FILENO);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
-        std::vector<char*> args;
-        for (const std::string& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        std::perror(args[0]);
-        _exit(127);
+        execOrExit(argv);
     }
     close(pipeEnds[1]);
     output.clear();

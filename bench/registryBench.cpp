@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -27,8 +26,9 @@
 #include "callPlan.h"
 #include "goalReporter.h"
 #include "pairedTiming.h"
-#include "processTiming.h"
 #include "peerQueries.h"
+#include "processTiming.h"
+#include "programOptions.h"
 #include "registryAccess.h"
 
 // Every allocation of the process is counted, so that what one build or query
@@ -113,13 +113,16 @@ void registerQueries(const glExtension& registry, std::deque<std::string>& keep)
     const auto add = [&](const std::string& what, const char* name, bool expected) {
         // The caller's std::string, made once; and the const char* path, as a literal goes.
         const std::string* owned = &keep.emplace_back(name);
-        benchmark::RegisterBenchmark(("isSupported/" + what).c_str(), [&registry, owned, expected](benchmark::State& state) {
-            runQuery(state, owned->c_str(), expected,
-                     [&registry, owned](const char*) { return registry.isSupported(*owned); });
-        });
-        benchmark::RegisterBenchmark(("isSupportedLiteral/" + what).c_str(), [&registry, owned, expected](benchmark::State& state) {
-            runQuery(state, owned->c_str(), expected, [&registry](const char* n) { return registry.isSupported(n); });
-        });
+        benchmark::RegisterBenchmark(
+            ("isSupported/" + what).c_str(), [&registry, owned, expected](benchmark::State& state) {
+                runQuery(state, owned->c_str(), expected,
+                         [&registry, owned](const char*) { return registry.isSupported(*owned); });
+            });
+        benchmark::RegisterBenchmark(
+            ("isSupportedLiteral/" + what).c_str(), [&registry, owned, expected](benchmark::State& state) {
+                runQuery(state, owned->c_str(), expected,
+                         [&registry](const char* n) { return registry.isSupported(n); });
+            });
     };
     for (const queryName& hit : hitNames) {
         add(std::string("hit/") + hit.label, hit.name, true);
@@ -129,14 +132,18 @@ void registerQueries(const glExtension& registry, std::deque<std::string>& keep)
         add(std::string("miss/") + miss.label, miss.name, false);
 
     for (const queryName& hit : hitNames)
-        benchmark::RegisterBenchmark((std::string("glewIsSupported/hit/") + hit.label).c_str(),
-                                     [name = hit.name](benchmark::State& state) { runQuery(state, name, true, glewHasExtension); });
+        benchmark::RegisterBenchmark(
+            (std::string("glewIsSupported/hit/") + hit.label).c_str(),
+            [name = hit.name](benchmark::State& state) { runQuery(state, name, true, glewHasExtension); });
     for (const queryName& miss : missNames)
-        benchmark::RegisterBenchmark((std::string("glewIsSupported/miss/") + miss.label).c_str(),
-                                     [name = miss.name](benchmark::State& state) { runQuery(state, name, false, glewHasExtension); });
+        benchmark::RegisterBenchmark(
+            (std::string("glewIsSupported/miss/") + miss.label).c_str(),
+            [name = miss.name](benchmark::State& state) { runQuery(state, name, false, glewHasExtension); });
     for (const char* name : {hitNames[0].name, missNames[0].name})
         benchmark::RegisterBenchmark((std::string("epoxy_has_gl_extension/") + name).c_str(),
-                                     [name](benchmark::State& state) { runQuery(state, name, name == hitNames[0].name, epoxyHasExtension); });
+                                     [name](benchmark::State& state) {
+                                         runQuery(state, name, name == hitNames[0].name, epoxyHasExtension);
+                                     });
 }
 
 // A driver of count made-up names and nothing else, for queries whose cost must not
@@ -174,23 +181,24 @@ const std::vector<std::string> madeUpMisses = [] {
 
 void registerManyNames(int count)
 {
-    benchmark::RegisterBenchmark(("madeUpDriverMiss/" + std::to_string(count)).c_str(), [count](benchmark::State& state) {
-        const manyNamesBinding binding(count);
-        const auto core = registryOver(binding, false);
-        const glExtension& registry = core->registry();
-        if (registry.getExtensions().size() != static_cast<std::size_t>(count)) {
-            state.SkipWithError("the made-up names did not all arrive");
-            return;
-        }
-        std::size_t i = 0;
-        bool any = false;
-        for (auto _ : state) {
-            any |= registry.isSupported(madeUpMisses[i++ & 15]);
-            benchmark::DoNotOptimize(any);
-        }
-        if (any)
-            state.SkipWithError("a made-up miss was found");
-    });
+    benchmark::RegisterBenchmark(("madeUpDriverMiss/" + std::to_string(count)).c_str(),
+                                 [count](benchmark::State& state) {
+                                     const manyNamesBinding binding(count);
+                                     const auto core = registryOver(binding, false);
+                                     const glExtension& registry = core->registry();
+                                     if (registry.getExtensions().size() != static_cast<std::size_t>(count)) {
+                                         state.SkipWithError("the made-up names did not all arrive");
+                                         return;
+                                     }
+                                     std::size_t i = 0;
+                                     bool any = false;
+                                     for (auto _ : state) {
+                                         any |= registry.isSupported(madeUpMisses[i++ & 15]);
+                                         benchmark::DoNotOptimize(any);
+                                     }
+                                     if (any)
+                                         state.SkipWithError("a made-up miss was found");
+                                 });
 }
 
 // One goal over several names: how many meet it, and the worst ratio.
@@ -239,8 +247,9 @@ void printQueries(const goalReporter& reporter)
             exactHits[path].push_back(exact[path]);
         }
         const double glew = reporter.time(std::string("glewIsSupported/hit/") + hit.label);
-        std::printf("%-28s %8.1f %8.1f %10.1f %8.1f %8.3f %8.3f %12.3f %12.3f\n", hit.label, exact[0], exact[1],
-                    other[0], glew, exact[0] / glew, exact[1] / glew, other[0] / exact[0], other[1] / exact[1]);
+        std::printf("%-28s %8.1f %8.1f %10.1f %8.1f %8.3f %8.3f %12.3f %12.3f\n", hit.label, exact[0],
+                    exact[1], other[0], glew, exact[0] / glew, exact[1] / glew, other[0] / exact[0],
+                    other[1] / exact[1]);
         for (int path = 0; path < 2; ++path) {
             hitGoal[path].add(exact[path] / glew, hit.label);
             caseGoal[path].add(other[path] / exact[path], hit.label);
@@ -259,8 +268,9 @@ void printQueries(const goalReporter& reporter)
         for (int path = 0; path < 2; ++path)
             ours[path] = reporter.time(paths[path] + "miss/" + miss.label);
         const double glew = reporter.time(std::string("glewIsSupported/miss/") + miss.label);
-        std::printf("%-28s %8.1f %8.1f %10s %8.1f %8.3f %8.3f %12.3f %12.3f\n", miss.label, ours[0], ours[1], "", glew,
-                    ours[0] / glew, ours[1] / glew, ours[0] / typicalHit[0], ours[1] / typicalHit[1]);
+        std::printf("%-28s %8.1f %8.1f %10s %8.1f %8.3f %8.3f %12.3f %12.3f\n", miss.label, ours[0], ours[1],
+                    "", glew, ours[0] / glew, ours[1] / glew, ours[0] / typicalHit[0],
+                    ours[1] / typicalHit[1]);
         for (int path = 0; path < 2; ++path) {
             missGoal[path].add(ours[path] / glew, miss.label);
             missHitGoal[path].add(ours[path] / typicalHit[path], miss.label);
@@ -270,7 +280,8 @@ void printQueries(const goalReporter& reporter)
     for (const goalTally* goals : {hitGoal, missGoal, caseGoal, missHitGoal})
         for (int path = 0; path < 2; ++path)
             goals[path].print();
-    reporter.check("miss with 5000 made-up names vs with 300", "madeUpDriverMiss/5000", "madeUpDriverMiss/300", 2.0);
+    reporter.check("miss with 5000 made-up names vs with 300", "madeUpDriverMiss/5000",
+                   "madeUpDriverMiss/300", 2.0);
 }
 
 // --- What one build allocates ----------------------------------------------------------
@@ -294,12 +305,14 @@ void printAllocations(const replayBinding& replay)
     const allocationCount built = countAllocations([&] { core->build(); });
     const allocationCount rebuilt = countAllocations([&] { core->registry().rebuild(); });
     const allocationCount listed = countAllocations([&] { core->registry().getExtensions(); });
-    const allocationCount asked = countAllocations([&] { core->registry().isSupported("GL_ARB_multitexture"); });
-    std::printf("registry's own allocations: constructing %zu (%zu bytes), first build %zu (%zu bytes), "
-                "rebuild %zu (%zu bytes, all kept until the registry goes), first getExtensions() %zu (%zu bytes), "
-                "a query %zu\n",
-                made.count, made.bytes, built.count, built.bytes, rebuilt.count, rebuilt.bytes, listed.count,
-                listed.bytes, asked.count);
+    const allocationCount asked =
+        countAllocations([&] { core->registry().isSupported("GL_ARB_multitexture"); });
+    std::printf(
+        "registry's own allocations: constructing %zu (%zu bytes), first build %zu (%zu bytes), "
+        "rebuild %zu (%zu bytes, all kept until the registry goes), first getExtensions() %zu (%zu bytes), "
+        "a query %zu\n",
+        made.count, made.bytes, built.count, built.bytes, rebuilt.count, rebuilt.bytes, listed.count,
+        listed.bytes, asked.count);
 }
 
 } // namespace
@@ -312,16 +325,7 @@ int main(int argc, char** argv)
         return 2;
     }
     // The context's words and --pairs are this program's; benchmark gets the rest.
-    int pairs = 1000;
-    std::vector<char*> args{argv[0]};
-    for (int i = 3; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--pairs=", 8) == 0)
-            pairs = std::max(0, std::atoi(argv[i] + 8)); // 0: none
-        else
-            args.push_back(argv[i]);
-    }
-    int benchmarkArgc = static_cast<int>(args.size());
-    benchmark::Initialize(&benchmarkArgc, args.data());
+    const int pairs = initBenchmarkWith(argc, argv, 3, {"pairs"}).pairs(1000);
     const auto context = makeBenchContext(kind);
     if (!context)
         return 1;
@@ -339,8 +343,10 @@ int main(int argc, char** argv)
     std::printf("%s: GL_RENDERER %s; GL_VERSION %s\n", label.c_str(),
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                 reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-    std::printf("building: %zu names, %zu driver calls of which %zu lookups (%zu of a name looked up before)\n",
-                registryOver(replay, false)->registry().getExtensions().size(), plan.calls.size(), plan.lookups(), plan.repeatedLookups());
+    std::printf(
+        "building: %zu names, %zu driver calls of which %zu lookups (%zu of a name looked up before)\n",
+        registryOver(replay, false)->registry().getExtensions().size(), plan.calls.size(), plan.lookups(),
+        plan.repeatedLookups());
     printAllocations(replay);
     const auto glNames = recorded->strings.find(GL_EXTENSIONS);
     std::printf("GL extension string: %s; binding string: %zu ascending runs; minor page faults per rebuild "
@@ -355,9 +361,10 @@ int main(int argc, char** argv)
     // and the same calls made again by hand.
     if (pairs > 0) {
         replaySink sink(plan);
-        const pairedFigures warm =
-            timePairs(pairs, timedRebuilds([] { return std::make_unique<glExtensionCore>(&windowSystem::current, true); }),
-                      timedNs([&] { replayPlan(plan, sink); }));
+        const pairedFigures warm = timePairs(
+            pairs,
+            timedRebuilds([] { return std::make_unique<glExtensionCore>(&windowSystem::current, true); }),
+            timedNs([&] { replayPlan(plan, sink); }));
         std::printf("\n");
         printPaired(label + ": rebuild vs the same calls again", warm, 1.1, pairs);
         std::printf("\n");

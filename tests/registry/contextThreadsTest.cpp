@@ -13,6 +13,7 @@
 
 #include "contextChecks.h"
 #include "glExtension.h"
+#include "startLine.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ TEST(contextThreads, eightThreadsEachOnItsOwnContextGetTheirOwnAnswers)
     for (std::size_t t = 0; t < threadCount; ++t)
         contexts.push_back(std::make_unique<testContext>(t % 2 ? eglCore : eglEs2));
     releaseEgl(); // each thread makes its own current
-    std::atomic<std::size_t> ready{0};
-    std::atomic<bool> go{false};
+    startLine start(threadCount);
     std::vector<int> wrong(threadCount, 0);
     std::vector<int> otherRegistry(threadCount, 0);
     std::vector<names> seen(threadCount);
@@ -72,9 +72,7 @@ TEST(contextThreads, eightThreadsEachOnItsOwnContextGetTheirOwnAnswers)
         threads.emplace_back([&, t] {
             contexts[t]->makeCurrent();
             const expectedAnswers expected = expectedAnswers::ofCurrent(t % 2 == 0);
-            ++ready;
-            while (!go)
-                std::this_thread::yield();
+            start.wait();
             const glExtension* first = nullptr;
             for (std::size_t i = 0; i < 2000; ++i) {
                 const glExtension& registry = glExtension::forCurrentContext();
@@ -87,9 +85,7 @@ TEST(contextThreads, eightThreadsEachOnItsOwnContextGetTheirOwnAnswers)
             glExtension::forgetCurrentContext();
             releaseEgl();
         });
-    while (ready < threadCount)
-        std::this_thread::yield();
-    go = true;
+    start.openWhenAllWait();
     for (std::thread& thread : threads)
         thread.join();
     for (std::size_t t = 0; t < threadCount; ++t) {
@@ -111,8 +107,7 @@ TEST(contextThreads, threadsSwitchingAndForgettingTheirContextsGetTheirOwnAnswer
     for (std::size_t i = 0; i < 2 * threadCount; ++i)
         contexts.push_back(std::make_unique<testContext>(i % 2 ? eglCore : eglEs2));
     releaseEgl(); // each thread makes its own current
-    std::atomic<std::size_t> ready{0};
-    std::atomic<bool> go{false};
+    startLine start(threadCount);
     std::vector<int> wrong(threadCount, 0);
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < threadCount; ++t)
@@ -123,9 +118,7 @@ TEST(contextThreads, threadsSwitchingAndForgettingTheirContextsGetTheirOwnAnswer
                 own[k]->makeCurrent();
                 expected.push_back(expectedAnswers::ofCurrent(k == 0));
             }
-            ++ready;
-            while (!go)
-                std::this_thread::yield();
+            start.wait();
             for (std::size_t i = 0; i < callCount; ++i) {
                 const std::size_t k = i % 2;
                 own[k]->makeCurrent();
@@ -139,9 +132,7 @@ TEST(contextThreads, threadsSwitchingAndForgettingTheirContextsGetTheirOwnAnswer
             }
             releaseEgl();
         });
-    while (ready < threadCount)
-        std::this_thread::yield();
-    go = true;
+    start.openWhenAllWait();
     for (std::thread& thread : threads)
         thread.join();
     for (std::size_t t = 0; t < threadCount; ++t)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "fakeBinding.h"
+#include "startLine.h"
 #include "versionFacts.h"
 
 namespace {
@@ -1206,13 +1207,12 @@ TEST_F(registryTest, concurrentFirstCallsBuildOnceAndEveryCallerSeesItWhole)
         return ++choices > threadCount ? &fake : nullptr;
     });
 
-    std::atomic<bool> go{false};
+    startLine start(threadCount);
     std::vector<std::thread> threads;
     std::vector<int> faults(threadCount, 0);
     for (std::size_t t = 0; t < threadCount; ++t)
         threads.emplace_back([&, t] {
-            while (!go)
-                std::this_thread::yield();
+            start.wait();
             for (;;) {
                 const bool supported = registry->isSupported("GL_ARB_vertex_buffer_object");
                 const names seen = registry->getExtensions();
@@ -1225,7 +1225,7 @@ TEST_F(registryTest, concurrentFirstCallsBuildOnceAndEveryCallerSeesItWhole)
                     break;
             }
         });
-    go = true;
+    start.openWhenAllWait();
     for (std::thread& thread : threads)
         thread.join();
 
@@ -1248,20 +1248,19 @@ TEST_F(registryTest, rebuildsFromSeveralThreadsAtOnceLeaveOneWholeBuild)
     std::vector<fakeBinding> fakes(threadCount, fakeBinding::withAllEntryPoints(std::nullopt));
     thread_local const windowSystem* threadBinding = nullptr;
     const auto registry = access::unbuilt([] { return threadBinding; });
-    std::atomic<bool> go{false};
+    startLine start(threadCount);
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < threadCount; ++t)
         threads.emplace_back([&, t] {
             threadBinding = &fakes[t];
-            while (!go)
-                std::this_thread::yield();
+            start.wait();
             for (int i = 0; i < 50; ++i) {
                 fakes[t].glNames = (t % 2 ? "GL_ARB_sync GL_" : "GL_ARB_multitexture GL_") +
                                    std::to_string(t) + "_" + std::to_string(i);
                 registry->rebuild();
             }
         });
-    go = true;
+    start.openWhenAllWait();
     for (std::thread& thread : threads)
         thread.join();
     const names listed = registry->getExtensions();

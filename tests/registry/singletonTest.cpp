@@ -17,6 +17,7 @@
 
 #include "eglContext.h"
 #include "glExtension.h"
+#include "startLine.h"
 
 namespace {
 std::atomic<int> choices{0};
@@ -45,8 +46,7 @@ TEST(registrySingleton, noContextFirstThenConcurrentFirstCallsWithContextsBuildO
     std::vector<std::unique_ptr<eglContext>> contexts;
     for (std::size_t i = 0; i < threadCount; ++i)
         contexts.push_back(std::make_unique<eglContext>());
-    std::atomic<bool> go{false};
-    std::atomic<std::size_t> ready{0};
+    startLine start(threadCount);
     std::vector<const glExtension*> instances(threadCount, nullptr);
     std::vector<std::vector<std::string>> lists(threadCount);
     std::vector<char> loaded(threadCount, 0);
@@ -54,19 +54,16 @@ TEST(registrySingleton, noContextFirstThenConcurrentFirstCallsWithContextsBuildO
     for (std::size_t i = 0; i < threadCount; ++i)
         threads.emplace_back([&, i] {
             contexts[i]->makeCurrent();
-            ++ready;
-            while (!go)
-                std::this_thread::yield();
+            start.wait();
             glExtension& registry = glExtension::getInstance();
             instances[i] = &registry;
             loaded[i] = registry.isSupported("GL_ARB_vertex_buffer_object") && pglGenBuffers != nullptr;
             lists[i] = registry.getExtensions();
             eglMakeCurrent(contexts[i]->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         });
-    while (ready < threadCount)
-        std::this_thread::yield();
+    start.awaitAll();
     const int choicesBefore = choices;
-    go = true;
+    start.open();
     for (std::thread& thread : threads)
         thread.join();
 

@@ -90,10 +90,7 @@ int main()
         return 2;
     const HDC deviceContext = window.deviceContext;
     const HGLRC compatibility = window.glContext;
-    const int coreAttributes[] = {
-        WGL_CONTEXT_MAJOR_VERSION_ARB,    3, WGL_CONTEXT_MINOR_VERSION_ARB, 2, WGL_CONTEXT_PROFILE_MASK_ARB,
-        WGL_CONTEXT_CORE_PROFILE_BIT_ARB, 0};
-    HGLRC core = wglTest::createContextWithAttributes(deviceContext, coreAttributes);
+    HGLRC core = wglTest::createCoreContext(deviceContext, 3, 2);
     if (!core) {
         std::printf("no core 3.2 context: %lu\n", GetLastError());
         return 2;

@@ -125,10 +125,18 @@ inline procAddress driverLookup(const char* name)
     return reinterpret_cast<procAddress>(found);
 }
 
-// A context made with wglCreateContextAttribsARB on deviceContext, not made current;
-// null when the driver has no such entry point or refuses the attributes.
-inline HGLRC createContextWithAttributes(HDC deviceContext, const int* attributes)
+// A core profile context of at least major.minor, made with wglCreateContextAttribsARB
+// on deviceContext and not made current; null when the driver has no such entry point
+// or refuses the version.
+inline HGLRC createCoreContext(HDC deviceContext, int major, int minor)
 {
+    const int attributes[] = {WGL_CONTEXT_MAJOR_VERSION_ARB,
+                              major,
+                              WGL_CONTEXT_MINOR_VERSION_ARB,
+                              minor,
+                              WGL_CONTEXT_PROFILE_MASK_ARB,
+                              WGL_CONTEXT_CORE_PROFILE_BIT_ARB,
+                              0};
     const auto createContextAttribs =
         reinterpret_cast<PFNWGLCREATECONTEXTATTRIBSARBPROC>(driverLookup("wglCreateContextAttribsARB"));
     return createContextAttribs ? createContextAttribs(deviceContext, nullptr, attributes) : nullptr;

@@ -77,10 +77,7 @@ int main()
         return 2;
     const HGLRC compatibility = window.glContext;
     const contextDescription compatibilityContext = wglTest::describeCurrentContext();
-    const int coreAttributes[] = {
-        WGL_CONTEXT_MAJOR_VERSION_ARB,    3, WGL_CONTEXT_MINOR_VERSION_ARB, 2, WGL_CONTEXT_PROFILE_MASK_ARB,
-        WGL_CONTEXT_CORE_PROFILE_BIT_ARB, 0};
-    const HGLRC core = wglTest::createContextWithAttributes(window.deviceContext, coreAttributes);
+    const HGLRC core = wglTest::createCoreContext(window.deviceContext, 3, 2);
     if (!core || !wglMakeCurrent(window.deviceContext, core)) {
         std::printf("no core 3.2 context: %lu\n", GetLastError());
         return 2;

@@ -17,9 +17,10 @@ endif()
 # listed in extensions (or all).
 function(glextension_generate_rows outputDir extensions)
   set(header ${outputDir}/glExtensionExtraRows.h)
-  get_target_property(sourceDir glextension SOURCE_DIR)
-  set(generator ${sourceDir}/generateRows.py)
-  set(builtinTable ${sourceDir}/glExtensionTable.h)
+  get_property(privateDir GLOBAL PROPERTY GLEXTENSION_PRIVATE_DIR)
+  get_property(publicDir GLOBAL PROPERTY GLEXTENSION_INCLUDE_DIR)
+  set(generator ${privateDir}/generateRows.py)
+  set(builtinTable ${publicDir}/glExtension/glExtensionTable.h)
   file(MAKE_DIRECTORY ${outputDir})
   if(extensions STREQUAL "")
     string(CONCAT empty "// No extra rows: GLEXTENSION_EXTENSIONS is empty.\n#pragma once\n\n"
@@ -60,6 +61,7 @@ function(glextension_generate_rows outputDir extensions)
   execute_process(COMMAND ${Python3_EXECUTABLE} -B ${generator} --xml ${GLEXTENSION_GL_XML}
                           --table ${builtinTable} --preprocessor "${preprocessor}"
                           --extensions "${extensions}" --output ${header}
+                          --work-dir ${CMAKE_CURRENT_BINARY_DIR}
                   OUTPUT_VARIABLE generated ERROR_VARIABLE refused RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     string(STRIP "${refused}" refused)
@@ -74,11 +76,12 @@ function(glextension_generate_rows outputDir extensions)
 endfunction()
 
 # Gives target the extra rows of GLEXTENSION_EXTENSIONS: the generated header in
-# its build tree, on its include path and among its installed headers.
+# the build tree's include/glExtension/ (on its include path already) and among its
+# installed headers.
 function(glextension_add_extra_rows target)
-  set(outputDir ${CMAKE_CURRENT_BINARY_DIR}/generated)
+  get_property(generatedDir GLOBAL PROPERTY GLEXTENSION_GENERATED_INCLUDE_DIR)
+  set(outputDir ${generatedDir}/glExtension)
   glextension_generate_rows(${outputDir} "${GLEXTENSION_EXTENSIONS}")
-  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${outputDir}>)
   set_property(TARGET ${target} APPEND PROPERTY PUBLIC_HEADER ${outputDir}/glExtensionExtraRows.h)
 endfunction()
 
@@ -92,7 +95,7 @@ function(glextension_add_variant target extensions)
   set(outputDir ${CMAKE_CURRENT_BINARY_DIR}/${target}-rows)
   glextension_generate_rows(${outputDir} "${extensions}")
   add_library(${target} STATIC ${sources})
-  glextension_set_up(${target})
+  glextension_set_up(${target} INTERNAL)
   # Its own rows, not the build's.
   target_include_directories(${target} BEFORE PUBLIC ${outputDir})
 endfunction()

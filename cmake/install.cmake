@@ -13,8 +13,8 @@ else()
 endif()
 
 # A DLL goes to bin, beside the programs that load it; its import library to lib.
-# The headers go into a folder of their own, which the installed target puts on
-# its users' include path.
+# The headers go into include/glExtension/; the installed target puts that folder
+# and include/ on its users' path, for <glExtension.h> and <glExtension/glExtension.h>.
 install(TARGETS glextension EXPORT glExtensionTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development

@@ -541,6 +541,7 @@ def main():
                         help="the compiler and its flags that preprocess to standard output, ';' between")
     parser.add_argument("--extensions", required=True, help="names separated by ';' or spaces, or all")
     parser.add_argument("--output", required=True)
+    parser.add_argument("--work-dir", help="where the preprocessor's probe is written (default: beside the output)")
     args = parser.parse_args()
 
     # No name holds a space, so a list written with spaces means the same.
@@ -548,7 +549,7 @@ def main():
     preprocessor = [part for part in args.preprocessor.split(";") if part]
     try:
         xml = KhronosXml(args.xml)
-        work_dir = os.path.dirname(os.path.abspath(args.output))
+        work_dir = args.work_dir or os.path.dirname(os.path.abspath(args.output))
         builtin_rows, declared, defined = preprocess(preprocessor, args.table, xml, work_dir)
         rows, notes = choose(requested, xml, {name for name, _ in builtin_rows})
         type_groups, pointer_groups = declarations(rows, xml, declared, defined)

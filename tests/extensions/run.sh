@@ -56,8 +56,7 @@ checkHeaders() {
     local build=$1 esFirst=${2:-}
     local dir=$work/headers
     mkdir -p "$dir/es"
-    local includes=(-I"$build/src/glextension/generated" -I"$source/src/glextension"
-        -I"$build/src/glextension/version")
+    local includes=(-I"$build/include/glExtension" -I"$source/include/glExtension")
     local strict=(-Wall -Wextra -pedantic-errors -Werror -fsyntax-only "${includes[@]}")
     local main="int main(void) { return glExtensionCount() > 0; }"
     printf '#include "glExtensionC.h"\n%s\n' "$main" >"$dir/alone.c"
@@ -96,7 +95,7 @@ case "$case" in
 default)
     buildSubproject "$work/build" "" OFF OFF
     run "$work/build/probe" table 14 236
-    grep -q 'GLEXTENSION_EXTENSIONS is empty' "$work/build/glextension/src/glextension/generated/glExtensionExtraRows.h" ||
+    grep -q 'GLEXTENSION_EXTENSIONS is empty' "$work/build/glextension/include/glExtension/glExtensionExtraRows.h" ||
         fail "the default build generated rows"
     ;;
 listed)
@@ -104,7 +103,7 @@ listed)
     buildSubproject "$work/build" "$listed" ON ON
     ldd "$work/build/probe" | grep -q libglextension.so || fail "the probe does not use the shared library"
     # The five rows after the fourteen, with as many entry points as the generator wrote.
-    header=$work/build/glextension/src/glextension/generated/glExtensionExtraRows.h
+    header=$work/build/glextension/include/glExtension/glExtensionExtraRows.h
     extra=$(sed -n 's|^// 5 extra rows, \([0-9]*\) entry points.*|\1|p' "$header")
     [ -n "$extra" ] || fail "$header does not say it has 5 extra rows"
     run "$work/build/probe" table 19 $((236 + extra))
@@ -124,7 +123,7 @@ all)
     installMoved "$work/build" "$work/prefix"
     header=$(find "$work/prefix" -name glExtensionExtraRows.h)
     [ -n "$header" ] || fail "the generated glExtensionExtraRows.h is not installed"
-    cmp "$header" "$work/build/src/glextension/generated/glExtensionExtraRows.h" ||
+    cmp "$header" "$work/build/include/glExtension/glExtensionExtraRows.h" ||
         fail "the installed rows differ from the built ones"
 
     cmakeConsumer "$work/prefix" "$probe"
@@ -194,7 +193,7 @@ errors)
 generator)
     # The built-in rows come through the preprocessor: spaces inside a row, where a
     # reading of the text would have lost it, change nothing in what is generated.
-    table=$source/src/glextension/glExtensionTable.h
+    table=$source/include/glExtension/glExtensionTable.h
     mkdir -p "$work/plain" "$work/spaced"
     sed -e 's/ENTRY(GL_ARB_sync, glFenceSync, PFNGLFENCESYNCPROC, any)/ENTRY( GL_ARB_sync,glFenceSync ,  PFNGLFENCESYNCPROC, any )/' \
         -e 's/ENTRY(GL_ARB_vertex_array_object, glGenVertexArrays, /ENTRY(GL_ARB_vertex_array_object,  glGenVertexArrays,/' \

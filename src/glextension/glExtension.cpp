@@ -23,11 +23,15 @@ PFNWGLGETEXTENSIONSSTRINGARBPROC pwglGetExtensionsStringARB = nullptr;
 
 namespace {
 
+// The registries are made on the heap and never destroyed: a C atexit handler or a
+// C++ static destructor that runs after this library's own exit-time code still
+// queries a live registry. They stay reachable through these statics, so leak
+// checkers count them as in use, not lost.
 glExtensionCore& theRegistry()
 {
     // Constructing binds to nothing yet: the first query with a context current builds.
-    static glExtensionCore self(&windowSystem::current, true);
-    return self;
+    static glExtensionCore* const self = new glExtensionCore(&windowSystem::current, true);
+    return *self;
 }
 
 // --- Registries per context ----------------------------------------------------
@@ -125,9 +129,13 @@ thread_local contextRegistries::lastContext contextRegistries::lastAsked;
 
 contextRegistries& perContext()
 {
-    static contextRegistries registries;
-    return registries;
+    static contextRegistries* const registries = new contextRegistries();
+    return *registries;
 }
+
+// Both made as the library loads, so that no thread is midway through making one
+// when another forks.
+[[maybe_unused]] const bool madeAtLoad = (theRegistry(), perContext(), true);
 
 } // namespace
 

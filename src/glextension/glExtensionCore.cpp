@@ -405,12 +405,9 @@ void publish(const glExtensionEntryPoints& from, const pointerSet* chosen)
 // The context's version from its GL_VERSION string: "4.5 (Core Profile) Mesa ...",
 // "OpenGL ES 3.2 Mesa ...", "OpenGL ES-CM 1.1 ...": the first number is the major
 // version, the one after its dot the minor.
-glExtensionVersion readVersion(const windowSystem& binding)
+glExtensionVersion readVersion(const windowSystem& binding, const char* text)
 {
     glExtensionVersion version{0, 0, false, false};
-    const char* text = binding.glString(GL_VERSION);
-    if (!text)
-        return version;
     constexpr std::string_view es = "OpenGL ES";
     std::size_t matched = 0;
     while (matched < es.size() && text[matched] == es[matched])
@@ -443,15 +440,26 @@ std::uint8_t contextApi(const glExtensionVersion& version)
 }
 
 // Whether a context of this version is of the version's API, at that version or later.
+// There is no version below 1.0, and ES 2 dropped the fixed-function API of ES 1, so
+// that ES 1.0 and 1.1 belong to ES 1 contexts alone.
 bool reaches(const glExtensionVersion& context, const versionName& wanted)
 {
-    if (context.major == 0 || context.es != wanted.es)
+    if (context.major == 0 || wanted.major == 0 || context.es != wanted.es)
+        return false;
+    if (wanted.es && wanted.major == 1 && context.major != 1)
         return false;
     return context.major > wanted.major || (context.major == wanted.major && context.minor >= wanted.minor);
 }
 
 const glExtensionEntryPoints noEntryPoints{};
-const std::vector<std::string> noNames;
+
+// The list of a registry with no context. Never destroyed, as the registries that
+// hand it out are not: a query from an exit handler still finds it.
+const std::vector<std::string>& noNames()
+{
+    static const std::vector<std::string>* const none = new std::vector<std::string>();
+    return *none;
+}
 
 } // namespace
 
@@ -704,10 +712,8 @@ bool glExtensionCore::build() const
 void glExtensionCore::rebuild()
 {
     const registryLock::hold holding(buildLock);
-    if (const windowSystem* binding = chooseBinding()) {
-        buildFrom(binding);
+    if (const windowSystem* binding = chooseBinding(); binding && buildFrom(binding))
         return;
-    }
     // No context: empty, with every pointer null, until a call with one builds again.
     if (publishPointers) {
         publish(noEntryPoints, nullptr);
@@ -721,8 +727,14 @@ const glExtensionCore::snapshot* glExtensionCore::buildFrom(const windowSystem* 
 {
     // Built whole before anything is published: if storage runs out, the exception
     // reaches the caller and the registry stays as it was.
+    // A context that gives no version gives nothing else either (none is current to
+    // the driver, or it is between glBegin and glEnd): nothing is kept, and the next
+    // call asks again.
+    const char* versionText = binding->glString(GL_VERSION);
+    if (!versionText)
+        return nullptr;
     auto fresh = std::make_unique<snapshot>();
-    fresh->version = readVersion(*binding);
+    fresh->version = readVersion(*binding, versionText);
 
     // A core or forward-compatible context gives its names by index, and its GL string
     // is read only where it gives none that way: a driver that answers one there need
@@ -829,7 +841,7 @@ const std::vector<std::string>& glExtensionCore::extensions() const
 {
     const snapshot* answers = ensureBuilt();
     if (!answers)
-        return noNames;
+        return noNames();
     // Sorted first, as each step takes the lock for itself.
     const std::vector<std::string_view>& sorted = answers->sortedNames(listLock);
     answers->listMade.call(listLock, [&] { answers->list.assign(sorted.begin(), sorted.end()); });

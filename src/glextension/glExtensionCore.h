@@ -59,8 +59,9 @@ private:
     // The answers in force, built first if need be (buildFirst, under buildLock).
     const snapshot* ensureBuilt() const;
     const snapshot* buildFirst() const;
-    // Gathers and loads from binding into a new snapshot, keeps it and publishes it.
-    // Called with buildLock held.
+    // Gathers and loads from binding into a new snapshot, keeps it and publishes it;
+    // null, changing nothing, when the binding's context gives no GL version. Called
+    // with buildLock held.
     const snapshot* buildFrom(const windowSystem* binding) const;
 
     glExtension face;

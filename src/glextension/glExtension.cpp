@@ -54,11 +54,28 @@ public:
     contextRegistries()
     {
 #ifndef _WIN32
-        // A forked child checks its contexts again: a first call into the library of
-        // the parent's last-asked binding could drop the child's own context of the
-        // other API (libglvnd's fork handling), so the choice goes through current().
-        pthread_atfork(nullptr, nullptr,
-                       [] { perContext().generation.fetch_add(1, std::memory_order_relaxed); });
+        // Every registry lock is held across fork, so that the child finds none held
+        // by a thread it does not have: it can build, rebuild, forget and query
+        // whatever the parent's other threads were doing. The map's lock comes first,
+        // as making a registry under it takes the list of registries' lock.
+        // A forked child also checks its contexts again: a first call into the
+        // library of the parent's last-asked binding could drop the child's own
+        // context of the other API (libglvnd's fork handling), so the choice goes
+        // through current().
+        pthread_atfork(
+            [] {
+                perContext().lock.lock();
+                glExtensionCore::holdEveryLock();
+            },
+            [] {
+                glExtensionCore::releaseEveryLock();
+                perContext().lock.unlock();
+            },
+            [] {
+                glExtensionCore::releaseEveryLock();
+                perContext().lock.unlock();
+                perContext().generation.fetch_add(1, std::memory_order_relaxed);
+            });
 #endif
     }
 

@@ -5,7 +5,8 @@
 // - chooses its window-system binding at run time by the context current on the
 //   calling thread: GLX or EGL on Linux, WGL on Windows; it never changes which
 //   context is current; in a child process after fork it keeps the context the child
-//   made, on either API; but a context that was current in the parent at the fork is
+//   made, on either API, and the child may make any call whatever the parent's other
+//   threads were doing at the fork; but a context that was current in the parent at the fork is
 //   dropped by libglvnd at the first call into its library (libEGL or libGLX) in the
 //   child, the registry's first call included, as the program's own call would;
 // - gathers the GL names from glGetStringi for every index on core and

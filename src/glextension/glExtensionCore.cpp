@@ -679,12 +679,64 @@ void loadRow(const knownRow& row, std::uint8_t api, const windowSystem& binding,
 
 } // namespace
 
+namespace {
+
+// Every registry alive, first to last made. Never destroyed, as the registries
+// that the library keeps are not.
+struct aliveRegistries {
+    registryLock lock;
+    glExtensionCore* first = nullptr;
+};
+
+aliveRegistries& alive()
+{
+    static aliveRegistries* const registries = new aliveRegistries();
+    return *registries;
+}
+
+} // namespace
+
 glExtensionCore::glExtensionCore(bindingChooser chooser, bool publishes)
     : face(this), chooseBinding(std::move(chooser)), publishPointers(publishes)
 {
+    aliveRegistries& registries = alive();
+    const registryLock::hold holding(registries.lock);
+    nextAlive = registries.first;
+    if (nextAlive)
+        nextAlive->previousAlive = this;
+    registries.first = this;
 }
 
-glExtensionCore::~glExtensionCore() = default;
+glExtensionCore::~glExtensionCore()
+{
+    aliveRegistries& registries = alive();
+    const registryLock::hold holding(registries.lock);
+    (previousAlive ? previousAlive->nextAlive : registries.first) = nextAlive;
+    if (nextAlive)
+        nextAlive->previousAlive = previousAlive;
+}
+
+void glExtensionCore::holdEveryLock()
+{
+    aliveRegistries& registries = alive();
+    registries.lock.lock();
+    // No step holds two registries' locks, nor takes the list's lock while it holds
+    // one of a registry's, so taking them in any order here cannot deadlock.
+    for (glExtensionCore* core = registries.first; core; core = core->nextAlive) {
+        core->buildLock.lock();
+        core->listLock.lock();
+    }
+}
+
+void glExtensionCore::releaseEveryLock()
+{
+    aliveRegistries& registries = alive();
+    for (glExtensionCore* core = registries.first; core; core = core->nextAlive) {
+        core->listLock.unlock();
+        core->buildLock.unlock();
+    }
+    registries.lock.unlock();
+}
 
 inline const glExtensionCore::snapshot* glExtensionCore::ensureBuilt() const
 {

@@ -49,6 +49,12 @@ public:
     // The names as they stand, in order, without building (empty when not built).
     std::vector<std::string_view> namesAsBuilt() const;
 
+    // Around fork: takes the locks of every registry alive, so that no other thread
+    // holds one midway through its work, and releases them after, in the parent and
+    // in the child alike. Called from the process's fork handlers.
+    static void holdEveryLock();
+    static void releaseEveryLock();
+
 private:
     struct snapshot;
 
@@ -78,4 +84,7 @@ private:
     mutable std::vector<std::unique_ptr<snapshot>> built;
     // Whether the p pointers were ever set (under buildLock).
     mutable bool published = false;
+    // The registries alive, linked under a process-wide lock, for holdEveryLock().
+    glExtensionCore* previousAlive = nullptr;
+    glExtensionCore* nextAlive = nullptr;
 };

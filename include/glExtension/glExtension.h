@@ -5,7 +5,8 @@
 // - chooses its window-system binding at run time by the context current on the
 //   calling thread: GLX or EGL on Linux, WGL on Windows; it never changes which
 //   context is current; in a child process after fork it keeps the context the child
-//   made, on either API; but a context that was current in the parent at the fork is
+//   made, on either API, and the child may make any call whatever the parent's other
+//   threads were doing at the fork; but a context that was current in the parent at the fork is
 //   dropped by libglvnd at the first call into its library (libEGL or libGLX) in the
 //   child, the registry's first call included, as the program's own call would;
 // - gathers the GL names from glGetStringi for every index on core and
@@ -17,14 +18,18 @@
 //   duplicates and the empty names of doubled spaces included;
 // - answers whole-name queries ignoring ASCII letter case, in constant time; an
 //   empty name is never supported; GL_VERSION_x_y and GL_ES_VERSION_x_y answer
-//   whether the context is desktop GL, or ES, of at least that version;
+//   whether the context is desktop GL, or ES, of at least that version (none is
+//   below 1.0, and ES 1.0 and 1.1 are reached by ES 1 contexts only);
 // - loads the entry points of the rows it knows: an extension row when its name is
 //   listed (as listed, letter case and all), a version row when the context reaches
 //   that version; the commands a core profile removes stay null there; the rest
 //   stay null; WGL's bogus answers (1, 2, 3, -1) count as null;
-// - is built by the first call made while a context is current, before which it
-//   holds nothing and binds to nothing; gathering and loading are one step under one
-//   lock, so concurrent callers wait and then see it whole.
+// - is built by the first call made while a context is current that gives its GL
+//   version (a driver between glBegin and glEnd gives none), before which it holds
+//   nothing and binds to nothing; gathering and loading are one step under one
+//   lock, so concurrent callers wait and then see it whole;
+// - is never destroyed: queries from atexit handlers and static destructors answer
+//   as they did before exit.
 //
 // Several contexts: getInstance() and the p pointers serve the context that built
 // them, until rebuild(). forCurrentContext() keeps a registry per context, with the

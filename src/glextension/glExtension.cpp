@@ -23,11 +23,15 @@ PFNWGLGETEXTENSIONSSTRINGARBPROC pwglGetExtensionsStringARB = nullptr;
 
 namespace {
 
+// The registries are made on the heap and never destroyed: a C atexit handler or a
+// C++ static destructor that runs after this library's own exit-time code still
+// queries a live registry. They stay reachable through these statics, so leak
+// checkers count them as in use, not lost.
 glExtensionCore& theRegistry()
 {
     // Constructing binds to nothing yet: the first query with a context current builds.
-    static glExtensionCore self(&windowSystem::current, true);
-    return self;
+    static glExtensionCore* const self = new glExtensionCore(&windowSystem::current, true);
+    return *self;
 }
 
 // --- Registries per context ----------------------------------------------------
@@ -50,10 +54,28 @@ public:
     contextRegistries()
     {
 #ifndef _WIN32
-        // A forked child checks its contexts again: a first call into the library of
-        // the parent's last-asked binding could drop the child's own context of the
-        // other API (libglvnd's fork handling), so the choice goes through current().
-        pthread_atfork(nullptr, nullptr, [] { perContext().generation.fetch_add(1, std::memory_order_relaxed); });
+        // Every registry lock is held across fork, so that the child finds none held
+        // by a thread it does not have: it can build, rebuild, forget and query
+        // whatever the parent's other threads were doing. The map's lock comes first,
+        // as making a registry under it takes the list of registries' lock.
+        // A forked child also checks its contexts again: a first call into the
+        // library of the parent's last-asked binding could drop the child's own
+        // context of the other API (libglvnd's fork handling), so the choice goes
+        // through current().
+        pthread_atfork(
+            [] {
+                perContext().lock.lock();
+                glExtensionCore::holdEveryLock();
+            },
+            [] {
+                glExtensionCore::releaseEveryLock();
+                perContext().lock.unlock();
+            },
+            [] {
+                glExtensionCore::releaseEveryLock();
+                perContext().lock.unlock();
+                perContext().generation.fetch_add(1, std::memory_order_relaxed);
+            });
 #endif
     }
 
@@ -72,7 +94,7 @@ public:
         const contextKey key{binding, binding->currentContext(), binding->currentDisplay()};
         glExtensionCore* core;
         {
-            const std::lock_guard<std::mutex> hold(lock);
+            const registryLock::hold holding(lock);
             auto& slot = byContext[key];
             if (!slot)
                 slot = std::make_unique<glExtensionCore>([binding] { return binding; });
@@ -92,7 +114,7 @@ public:
         const contextKey key{binding, binding->currentContext(), binding->currentDisplay()};
         std::unique_ptr<glExtensionCore> dropped;
         {
-            const std::lock_guard<std::mutex> hold(lock);
+            const registryLock::hold holding(lock);
             const auto found = byContext.find(key);
             if (found == byContext.end())
                 return;
@@ -113,7 +135,7 @@ private:
     };
     static thread_local lastContext lastAsked;
 
-    std::mutex lock;
+    registryLock lock;
     std::map<contextKey, std::unique_ptr<glExtensionCore>> byContext;
     std::atomic<std::uint64_t> generation{1};
     // The registry of no context: never built.
@@ -124,10 +146,13 @@ thread_local contextRegistries::lastContext contextRegistries::lastAsked;
 
 contextRegistries& perContext()
 {
-    static contextRegistries registries;
-    return registries;
+    static contextRegistries* const registries = new contextRegistries();
+    return *registries;
 }
 
+// Both made as the library loads, so that no thread is midway through making one
+// when another forks.
+[[maybe_unused]] const bool madeAtLoad = (theRegistry(), perContext(), true);
 
 } // namespace
 

@@ -405,12 +405,9 @@ void publish(const glExtensionEntryPoints& from, const pointerSet* chosen)
 // The context's version from its GL_VERSION string: "4.5 (Core Profile) Mesa ...",
 // "OpenGL ES 3.2 Mesa ...", "OpenGL ES-CM 1.1 ...": the first number is the major
 // version, the one after its dot the minor.
-glExtensionVersion readVersion(const windowSystem& binding)
+glExtensionVersion readVersion(const windowSystem& binding, const char* text)
 {
     glExtensionVersion version{0, 0, false, false};
-    const char* text = binding.glString(GL_VERSION);
-    if (!text)
-        return version;
     constexpr std::string_view es = "OpenGL ES";
     std::size_t matched = 0;
     while (matched < es.size() && text[matched] == es[matched])
@@ -443,15 +440,26 @@ std::uint8_t contextApi(const glExtensionVersion& version)
 }
 
 // Whether a context of this version is of the version's API, at that version or later.
+// There is no version below 1.0, and ES 2 dropped the fixed-function API of ES 1, so
+// that ES 1.0 and 1.1 belong to ES 1 contexts alone.
 bool reaches(const glExtensionVersion& context, const versionName& wanted)
 {
-    if (context.major == 0 || context.es != wanted.es)
+    if (context.major == 0 || wanted.major == 0 || context.es != wanted.es)
+        return false;
+    if (wanted.es && wanted.major == 1 && context.major != 1)
         return false;
     return context.major > wanted.major || (context.major == wanted.major && context.minor >= wanted.minor);
 }
 
 const glExtensionEntryPoints noEntryPoints{};
-const std::vector<std::string> noNames;
+
+// The list of a registry with no context. Never destroyed, as the registries that
+// hand it out are not: a query from an exit handler still finds it.
+const std::vector<std::string>& noNames()
+{
+    static const std::vector<std::string>* const none = new std::vector<std::string>();
+    return *none;
+}
 
 } // namespace
 
@@ -476,9 +484,9 @@ struct glExtensionCore::snapshot {
     glExtensionEntryPoints entryPoints{};
     procAddress extensionStringGetter = nullptr;
 
-    mutable std::once_flag sortedMade;
+    mutable registryOnce sortedMade;
     mutable std::vector<std::string_view> sorted;
-    mutable std::once_flag listMade;
+    mutable registryOnce listMade;
     mutable std::vector<std::string> list;
 
     std::string_view nameAt(std::size_t index) const
@@ -618,9 +626,9 @@ struct glExtensionCore::snapshot {
                std::memcmp(&entryPoints, &other.entryPoints, sizeof entryPoints) == 0;
     }
 
-    const std::vector<std::string_view>& sortedNames() const
+    const std::vector<std::string_view>& sortedNames(registryLock& making) const
     {
-        std::call_once(sortedMade, [this] {
+        sortedMade.call(making, [this] {
             sorted.reserve(names.size());
             for (std::size_t i = 0; i < names.size(); ++i)
                 sorted.push_back(nameAt(i));
@@ -671,12 +679,64 @@ void loadRow(const knownRow& row, std::uint8_t api, const windowSystem& binding,
 
 } // namespace
 
+namespace {
+
+// Every registry alive, first to last made. Never destroyed, as the registries
+// that the library keeps are not.
+struct aliveRegistries {
+    registryLock lock;
+    glExtensionCore* first = nullptr;
+};
+
+aliveRegistries& alive()
+{
+    static aliveRegistries* const registries = new aliveRegistries();
+    return *registries;
+}
+
+} // namespace
+
 glExtensionCore::glExtensionCore(bindingChooser chooser, bool publishes)
     : face(this), chooseBinding(std::move(chooser)), publishPointers(publishes)
 {
+    aliveRegistries& registries = alive();
+    const registryLock::hold holding(registries.lock);
+    nextAlive = registries.first;
+    if (nextAlive)
+        nextAlive->previousAlive = this;
+    registries.first = this;
 }
 
-glExtensionCore::~glExtensionCore() = default;
+glExtensionCore::~glExtensionCore()
+{
+    aliveRegistries& registries = alive();
+    const registryLock::hold holding(registries.lock);
+    (previousAlive ? previousAlive->nextAlive : registries.first) = nextAlive;
+    if (nextAlive)
+        nextAlive->previousAlive = previousAlive;
+}
+
+void glExtensionCore::holdEveryLock()
+{
+    aliveRegistries& registries = alive();
+    registries.lock.lock();
+    // No step holds two registries' locks, nor takes the list's lock while it holds
+    // one of a registry's, so taking them in any order here cannot deadlock.
+    for (glExtensionCore* core = registries.first; core; core = core->nextAlive) {
+        core->buildLock.lock();
+        core->listLock.lock();
+    }
+}
+
+void glExtensionCore::releaseEveryLock()
+{
+    aliveRegistries& registries = alive();
+    for (glExtensionCore* core = registries.first; core; core = core->nextAlive) {
+        core->listLock.unlock();
+        core->buildLock.unlock();
+    }
+    registries.lock.unlock();
+}
 
 inline const glExtensionCore::snapshot* glExtensionCore::ensureBuilt() const
 {
@@ -687,7 +747,7 @@ inline const glExtensionCore::snapshot* glExtensionCore::ensureBuilt() const
 
 const glExtensionCore::snapshot* glExtensionCore::buildFirst() const
 {
-    const std::lock_guard<std::mutex> hold(buildLock);
+    const registryLock::hold holding(buildLock);
     if (const snapshot* answers = current.load(std::memory_order_relaxed))
         return answers; // another caller built it meanwhile
     const windowSystem* binding = chooseBinding();
@@ -703,11 +763,9 @@ bool glExtensionCore::build() const
 
 void glExtensionCore::rebuild()
 {
-    const std::lock_guard<std::mutex> hold(buildLock);
-    if (const windowSystem* binding = chooseBinding()) {
-        buildFrom(binding);
+    const registryLock::hold holding(buildLock);
+    if (const windowSystem* binding = chooseBinding(); binding && buildFrom(binding))
         return;
-    }
     // No context: empty, with every pointer null, until a call with one builds again.
     if (publishPointers) {
         publish(noEntryPoints, nullptr);
@@ -721,8 +779,14 @@ const glExtensionCore::snapshot* glExtensionCore::buildFrom(const windowSystem* 
 {
     // Built whole before anything is published: if storage runs out, the exception
     // reaches the caller and the registry stays as it was.
+    // A context that gives no version gives nothing else either (none is current to
+    // the driver, or it is between glBegin and glEnd): nothing is kept, and the next
+    // call asks again.
+    const char* versionText = binding->glString(GL_VERSION);
+    if (!versionText)
+        return nullptr;
     auto fresh = std::make_unique<snapshot>();
-    fresh->version = readVersion(*binding);
+    fresh->version = readVersion(*binding, versionText);
 
     // A core or forward-compatible context gives its names by index, and its GL string
     // is read only where it gives none that way: a driver that answers one there need
@@ -829,11 +893,10 @@ const std::vector<std::string>& glExtensionCore::extensions() const
 {
     const snapshot* answers = ensureBuilt();
     if (!answers)
-        return noNames;
-    std::call_once(answers->listMade, [answers] {
-        const std::vector<std::string_view>& sorted = answers->sortedNames();
-        answers->list.assign(sorted.begin(), sorted.end());
-    });
+        return noNames();
+    // Sorted first, as each step takes the lock for itself.
+    const std::vector<std::string_view>& sorted = answers->sortedNames(listLock);
+    answers->listMade.call(listLock, [&] { answers->list.assign(sorted.begin(), sorted.end()); });
     return answers->list;
 }
 
@@ -848,7 +911,7 @@ const char* glExtensionCore::name(std::size_t index) const
     const snapshot* answers = ensureBuilt();
     if (!answers || index >= answers->names.size())
         return nullptr;
-    return answers->sortedNames()[index].data();
+    return answers->sortedNames(listLock)[index].data();
 }
 
 const glExtensionEntryPoints& glExtensionCore::entryPoints() const
@@ -866,5 +929,5 @@ glExtensionVersion glExtensionCore::version() const
 std::vector<std::string_view> glExtensionCore::namesAsBuilt() const
 {
     const snapshot* answers = current.load(std::memory_order_acquire);
-    return answers ? answers->sortedNames() : std::vector<std::string_view>{};
+    return answers ? answers->sortedNames(listLock) : std::vector<std::string_view>{};
 }

@@ -8,12 +8,12 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "glExtension.h"
+#include "registryLock.h"
 #include "windowSystem.h"
 
 class glExtensionCore {
@@ -49,6 +49,12 @@ public:
     // The names as they stand, in order, without building (empty when not built).
     std::vector<std::string_view> namesAsBuilt() const;
 
+    // Around fork: takes the locks of every registry alive, so that no other thread
+    // holds one midway through its work, and releases them after, in the parent and
+    // in the child alike. Called from the process's fork handlers.
+    static void holdEveryLock();
+    static void releaseEveryLock();
+
 private:
     struct snapshot;
 
@@ -59,14 +65,17 @@ private:
     // The answers in force, built first if need be (buildFirst, under buildLock).
     const snapshot* ensureBuilt() const;
     const snapshot* buildFirst() const;
-    // Gathers and loads from binding into a new snapshot, keeps it and publishes it.
-    // Called with buildLock held.
+    // Gathers and loads from binding into a new snapshot, keeps it and publishes it;
+    // null, changing nothing, when the binding's context gives no GL version. Called
+    // with buildLock held.
     const snapshot* buildFrom(const windowSystem* binding) const;
 
     glExtension face;
     const bindingChooser chooseBinding;
     const bool publishPointers;
-    mutable std::mutex buildLock;
+    mutable registryLock buildLock;
+    // Held while a snapshot's sorted names are made, on their first ask.
+    mutable registryLock listLock;
     // The answers in force; null until built, and after a rebuild with no context.
     mutable std::atomic<const snapshot*> current{nullptr};
     // Every snapshot built, kept until the registry goes: a query that races a
@@ -75,4 +84,7 @@ private:
     mutable std::vector<std::unique_ptr<snapshot>> built;
     // Whether the p pointers were ever set (under buildLock).
     mutable bool published = false;
+    // The registries alive, linked under a process-wide lock, for holdEveryLock().
+    glExtensionCore* previousAlive = nullptr;
+    glExtensionCore* nextAlive = nullptr;
 };

@@ -67,9 +67,20 @@ dispatchStateGetter findDispatchStateGetter()
     return abiVersion && getter && abiVersion() == 1 ? getter : nullptr;
 }
 
-dispatchApi currentDispatchApi()
+dispatchStateGetter dispatchGetter()
 {
     static const dispatchStateGetter getState = findDispatchStateGetter();
+    return getState;
+}
+
+// Found as the library loads, so that no thread is midway through finding it when
+// another forks (a child would wait for it for good). Asks only libglvnd's dispatch
+// library, which drops no context in a child.
+[[maybe_unused]] const dispatchStateGetter dispatchGetterAtLoad = dispatchGetter();
+
+dispatchApi currentDispatchApi()
+{
+    const dispatchStateGetter getState = dispatchGetter();
     if (!getState)
         return dispatchApi::unknown;
     const dispatchThreadState* state = getState();

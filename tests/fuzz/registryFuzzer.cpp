@@ -232,6 +232,9 @@ bool takes(const std::string& apis, const glExtensionVersion& version)
 // same steps. False when it stops before the binding's names.
 bool modelGather(names& list, const fuzzBinding& fake, names& lookups, int& bindingCalls)
 {
+    // A context with no version string is no context: nothing is gathered or kept.
+    if (!fake.glVersion)
+        return false;
     // By index, when the context is GL 3.0 or ES 3.0 or later, counts any names and
     // has glGetStringi: first of all on a core context, whose GL string is read only
     // where that gives nothing; on any other context only where its GL string is null.
@@ -272,6 +275,8 @@ bool modelGather(names& list, const fuzzBinding& fake, names& lookups, int& bind
 // names in list order, each entry only where the context's API takes it.
 void modelLoad(const names& list, const fuzzBinding& fake, names& lookups, std::vector<procAddress>& pointers)
 {
+    if (!fake.glVersion)
+        return;
     // A built-in row looks up every entry each time it loads; a version or extra row
     // only the commands not looked up yet in this build.
     std::vector<bool> lookedUp(knownEntryPoints.size(), false);
@@ -475,7 +480,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool indexable = fake.version.major >= 3 && !fake.indexedNames.empty();
     const bool byIndex = indexable && fake.knowsGetStringi && (fake.version.core || !fake.glNames);
     const bool askedByIndex = fake.version.core ? fake.version.major >= 3 : !fake.glNames && fake.version.major >= 3;
-    const int glStringCalls = fake.version.core && byIndex ? 0 : 1;
+    const int glStringCalls = (fake.version.core && byIndex) || !fake.glVersion ? 0 : 1;
     const int countCalls = askedByIndex ? 1 : 0;
     const int getStringiCalls = byIndex ? static_cast<int>(fake.indexedNames.size()) : 0;
     const std::uint32_t casePattern = 0x9e3779b9u * static_cast<std::uint32_t>(size + 1) ^ missingSeed;
@@ -553,13 +558,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkPointers(rebuiltPointers);
     checkEntryPoints(*registry, rebuiltPointers);
     if (reinterpret_cast<procAddress>(pwglGetExtensionsStringARB) !=
-        (fake.looksUpGetter ? fake.getterAddress() : nullptr))
+        (fake.looksUpGetter && fake.glVersion ? fake.getterAddress() : nullptr))
         fail("pwglGetExtensionsStringARB after rebuilding");
     // The later GL string is there: only a core context asks by index, first.
     const bool rebuiltAsksByIndex = fake.version.core && fake.version.major >= 3;
     const bool rebuiltByIndex = rebuiltAsksByIndex && !fake.indexedNames.empty() && fake.knowsGetStringi;
-    if (fake.glStringCalls != (rebuiltByIndex ? 0 : 1) || fake.countCalls != (rebuiltAsksByIndex ? 1 : 0) ||
-        fake.bindingStringCalls != rebuiltBindingCalls)
+    if (fake.glStringCalls != (rebuiltByIndex || !fake.glVersion ? 0 : 1) ||
+        fake.countCalls != (rebuiltAsksByIndex ? 1 : 0) || fake.bindingStringCalls != rebuiltBindingCalls)
         fail("strings asked by the rebuild");
     checkVersion(*registry, fake.version);
     checkQueries(*registry, rebuiltModel, fake.version, queries, casePattern);

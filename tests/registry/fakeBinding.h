@@ -129,10 +129,13 @@ inline std::optional<glExtensionVersion> versionOfRow(const std::string& row)
     return std::nullopt;
 }
 
-// Whether a context of this version is of the version row's API and reaches it.
+// Whether a context of this version is of the version row's API and reaches it: no
+// version is below 1.0, and ES 1's versions are reached by ES 1 contexts alone.
 inline bool reaches(const glExtensionVersion& context, const glExtensionVersion& row)
 {
-    return context.major > 0 && context.es == row.es &&
+    if (row.es && row.major == 1 && context.major != 1)
+        return false;
+    return context.major > 0 && row.major > 0 && context.es == row.es &&
            (context.major > row.major || (context.major == row.major && context.minor >= row.minor));
 }
 

@@ -496,19 +496,32 @@ const versionQueryCase versionQueryCases[] = {
      false,
      {"GL_VERSION_1_0", "GL_VERSION_2_1", "GL_VERSION_3_9", "GL_VERSION_4_0", "GL_VERSION_4_5",
       "gl_version_4_5", "Gl_VeRsIoN_3_3"},
-     {"GL_VERSION_4_6", "GL_VERSION_5_0", "GL_VERSION_9_9", "GL_ES_VERSION_2_0", "gl_es_version_1_0"}},
+     {"GL_VERSION_4_6", "GL_VERSION_5_0", "GL_VERSION_9_9", "GL_ES_VERSION_2_0", "gl_es_version_1_0",
+      "GL_VERSION_0_0", "GL_VERSION_0_9"}},
     {"3.2 Fake",
      true,
      {"GL_VERSION_3_2", "GL_VERSION_3_0", "GL_VERSION_2_9", "GL_VERSION_1_0"},
-     {"GL_VERSION_3_3", "GL_VERSION_4_0", "GL_ES_VERSION_3_2"}},
+     {"GL_VERSION_3_3", "GL_VERSION_4_0", "GL_ES_VERSION_3_2", "GL_VERSION_0_0"}},
+    // ES 2 and later have none of ES 1's fixed-function API.
     {"OpenGL ES 3.2 Mesa",
      false,
-     {"GL_ES_VERSION_3_2", "GL_ES_VERSION_3_0", "gl_es_version_2_0", "GL_ES_VERSION_1_0"},
-     {"GL_ES_VERSION_3_3", "GL_ES_VERSION_4_0", "GL_VERSION_2_0", "GL_VERSION_1_0"}},
+     {"GL_ES_VERSION_3_2", "GL_ES_VERSION_3_0", "gl_es_version_2_0"},
+     {"GL_ES_VERSION_3_3", "GL_ES_VERSION_4_0", "GL_VERSION_2_0", "GL_VERSION_1_0", "GL_ES_VERSION_1_0",
+      "GL_ES_VERSION_1_1", "GL_ES_VERSION_0_0"}},
+    {"OpenGL ES 2.0 Mesa",
+     false,
+     {"GL_ES_VERSION_2_0"},
+     {"GL_ES_VERSION_1_0", "GL_ES_VERSION_1_1", "GL_ES_VERSION_2_1", "GL_ES_VERSION_0_0"}},
     {"OpenGL ES-CM 1.1 Mesa",
      false,
      {"GL_ES_VERSION_1_1", "GL_ES_VERSION_1_0"},
-     {"GL_ES_VERSION_2_0", "GL_VERSION_1_1"}},
+     {"GL_ES_VERSION_2_0", "GL_VERSION_1_1", "GL_ES_VERSION_1_2", "GL_ES_VERSION_0_0", "GL_ES_VERSION_0_9"}},
+    {"OpenGL ES-CL 1.0",
+     false,
+     {"GL_ES_VERSION_1_0"},
+     {"GL_ES_VERSION_1_1", "GL_ES_VERSION_2_0", "GL_ES_VERSION_0_0"}},
+    // A driver's "0.9" reaches no version: none is below 1.0.
+    {"0.9 Fake", false, {}, {"GL_VERSION_0_0", "GL_VERSION_0_9", "GL_VERSION_1_0"}},
     {"no version here",
      false,
      {},
@@ -754,9 +767,11 @@ TEST_F(registryTest, versionNamesNearMissesAreNamesLikeAnyOther)
             EXPECT_EQ(registry->isSupported(name), expected) << name;
             EXPECT_EQ(registry->isSupported(glExtension::toLower(name)), expected) << name;
         }
-        EXPECT_EQ(access::names(registry), (names{"GL_ARB_sync", "GL_VERSION_1_0_x"}));
+        // A context with no version string gives nothing: the registry keeps no build.
+        const bool built = c.glVersion.has_value();
+        EXPECT_EQ(access::names(registry), built ? (names{"GL_ARB_sync", "GL_VERSION_1_0_x"}) : names{});
         // Near misses are names like any other: this one is listed, the others are not.
-        EXPECT_TRUE(registry->isSupported("GL_VERSION_1_0_x"));
+        EXPECT_EQ(registry->isSupported("GL_VERSION_1_0_x"), built);
         for (const char* nearMiss :
              {"GL_VERSION_2", "GL_VERSION_2_", "GL_VERSION_21", "GL_VERSION_2_1_", "GL_VERSION_a_1",
               "GL_ES_VERSION_2", "GLES_VERSION_2_0", "GL_VERSION_ES_CM_1_0", "GL_VERSION_"})
@@ -1090,6 +1105,47 @@ TEST_F(registryTest, rebuildWithNoContextEmptiesUntilACallWithOneBuildsAgain)
     expectOnlyRowsLoaded(fake, {"GL_ARB_sync", "WGL_EXT_swap_control"});
     EXPECT_EQ(pwglGetExtensionsStringARB,
               reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(fake.addressFor(getterName)));
+}
+
+// A context that gives no GL version (a driver between glBegin and glEnd answers
+// glGetString with null) counts as no context: the build is not kept, nothing else
+// is asked and no pointer is set, and the next call with a working context builds;
+// a rebuild on it empties the registry as a rebuild with no context does.
+TEST_F(registryTest, aBuildThatFindsNoVersionIsNotKeptAndTheNextCallBuilds)
+{
+    fakeBinding fake =
+        fakeBinding::withAllEntryPoints("GL_ARB_vertex_buffer_object GL_b", "WGL_EXT_swap_control");
+    fake.glVersion = std::nullopt;
+    const auto registry = access::unbuilt([&fake]() -> const windowSystem* { return &fake; });
+    poisonEntryPoints();
+    EXPECT_FALSE(registry->isSupported("GL_b"));
+    EXPECT_TRUE(registry->getExtensions().empty());
+    EXPECT_EQ(registry.inside().count(), 0u);
+    EXPECT_EQ(registry->entryPoints().glGenBuffers, nullptr);
+    EXPECT_EQ(registry->version(), (glExtensionVersion{0, 0, false, false}));
+    EXPECT_EQ(fake.glStringCalls, 0);
+    EXPECT_EQ(fake.bindingStringCalls, 0);
+    EXPECT_TRUE(fake.lookups.empty());
+    EXPECT_TRUE(fake.integersAsked.empty());
+    EXPECT_EQ(pglGenBuffers, reinterpret_cast<PFNGLGENBUFFERSPROC>(poisonAddress));
+
+    fake.glVersion = "2.1 Fake";
+    EXPECT_TRUE(registry->isSupported("GL_b"));
+    EXPECT_EQ(registry->getExtensions(),
+              (names{"GL_ARB_vertex_buffer_object", "GL_b", "WGL_EXT_swap_control"}));
+    EXPECT_NE(registry->entryPoints().glGenBuffers, nullptr);
+    EXPECT_EQ(reinterpret_cast<windowSystem::procAddress>(pglGenBuffers), fake.addressFor("glGenBuffers"));
+
+    // Rebuilt while it gives no version: empty and every pointer null, as with no
+    // context, until a call finds the version again.
+    fake.glVersion = std::nullopt;
+    registry->rebuild();
+    EXPECT_TRUE(registry->getExtensions().empty());
+    expectEveryPointerNull();
+    EXPECT_EQ(pwglGetExtensionsStringARB, nullptr);
+    fake.glVersion = "2.1 Fake";
+    EXPECT_TRUE(registry->isSupported("GL_ARB_vertex_buffer_object"));
+    EXPECT_EQ(reinterpret_cast<windowSystem::procAddress>(pglGenBuffers), fake.addressFor("glGenBuffers"));
 }
 
 TEST_F(registryTest, rebuildFirstOfAllBuildsAndSetsEveryPointer)

@@ -13,6 +13,8 @@
 #   coexistence                      BUILD_DIR's static install and that shared one in one
 #                                    prefix, in either order, and the consumer choosing
 #   subdirectory, fetchContent       a parent project that takes a copy of the tree in
+#   names                            install BUILD_DIR (a static build): find_package under
+#                                    both names of the package, and the versions it accepts
 # CONSUMER_COMPILER (gcc, clang) and CONSUMER_STANDARD (c++11, c++17, c99) choose the
 # consumer's compiler and language; c99 builds the C consumer. CONSUMER_FLAGS holds
 # the compiler flags the library in BUILD_DIR was built with that its users must
@@ -280,6 +282,43 @@ CASES
     ;;
 subdirectory | fetchContent)
     subproject "$mode"
+    ;;
+names)
+    installMoved "$build" "$work/prefix"
+    # A major version other than 1 is refused, as is a later minor one; a range
+    # answers by its bounds. The lower-case name takes components as the other does.
+    cases=$(paste -sd';' <<'CASES'
+glExtension|1|found
+glExtension|1.0|found
+glExtension|1.1|found
+glExtension|1.1.0 EXACT|found
+glExtension|0.9|not found
+glExtension|2|not found
+glExtension|2.0|not found
+glExtension|1.99|not found
+glExtension|1.0...<2|found
+glExtension|0.5...<1|not found
+glExtension|2...<3|not found
+glextension||found
+glextension|1|found
+glextension|0.9|not found
+glextension|2|not found
+glextension|1 COMPONENTS static|found
+glextension|1 COMPONENTS shared|not found
+glextension|1 COMPONENTS dll|not found
+CASES
+)
+    quiet cmake -S "$src/tests/install/versionPolicy" -B "$work/versions" -DCMAKE_PREFIX_PATH="$work/prefix" \
+        -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON -DGLEXTENSION_VERSION_CASES="$(sed 's/|[^|;]*\(;\|$\)/\1/g' <<<"$cases")"
+    while IFS='|' read -r name words expected; do
+        [ -n "$name" ] || continue
+        answer=$(sed -n "s/^-- case $name $words: //p" "$work/step.log" | sed 's/^found .*/found/')
+        [ "$answer" = "$expected" ] || fail "find_package($name $words) is '$answer', not '$expected'"
+    done <<<"$(tr ';' '\n' <<<"$cases")"
+    grep -q "^-- case glExtension 1: found $PROJECT_VERSION\$" "$work/step.log" || fail "find_package(glExtension 1) gives no version $PROJECT_VERSION"
+    echo "find_package answered all $(grep -c '^-- case ' "$work/step.log") cases"
+    # A consumer built and run through the lower-case name.
+    buildAndRunConsumer "$work/prefix" cmake static -DGLEXTENSION_PACKAGE_NAME=glextension
     ;;
 *)
     fail "unknown mode $mode"

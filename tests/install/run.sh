@@ -13,6 +13,10 @@
 #   coexistence                      BUILD_DIR's static install and that shared one in one
 #                                    prefix, in either order, and the consumer choosing
 #   subdirectory, fetchContent       a parent project that takes a copy of the tree in
+#   static.meson-pkg-config,         install BUILD_DIR (a static build), build the C and
+#   static.meson-cmake               the C++ consumer with meson through that method, run them
+#   shared.meson-pkg-config,         the same against the shared install (SHARED_PREFIX)
+#   shared.meson-cmake
 #   names                            install BUILD_DIR (a static build): find_package under
 #                                    both names of the package, and the versions it accepts
 # CONSUMER_COMPILER (gcc, clang) and CONSUMER_STANDARD (c++11, c++17, c99) choose the
@@ -156,6 +160,22 @@ case "$mode" in
 static.cmake | static.pkg-config)
     installMoved "$build" "$work/prefix"
     buildAndRunConsumer "$work/prefix" "${mode#static.}" static
+    ;;
+static.meson-* | shared.meson-*)
+    linkage=${mode%%.*}
+    if [ "$linkage" = static ]; then
+        installMoved "$build" "$work/prefix"
+        prefix=$work/prefix
+    else
+        prefix=$sharedPrefix
+        export LD_LIBRARY_PATH
+        LD_LIBRARY_PATH=$(libdirOf "$prefix")
+    fi
+    mesonConsumer "${mode#*.meson-}" "$linkage" "$prefix" "$(libdirOf "$prefix")/pkgconfig"
+    for program in "${mesonPrograms[@]}"; do
+        if [ "$linkage" = static ]; then checkLinkedStatic "$program"; else checkLinkedShared "$program" "$prefix"; fi
+        "$program"
+    done
     ;;
 tree)
     installMoved "$build" "$work/prefix"

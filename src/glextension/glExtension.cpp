@@ -53,7 +53,8 @@ public:
         // A forked child checks its contexts again: a first call into the library of
         // the parent's last-asked binding could drop the child's own context of the
         // other API (libglvnd's fork handling), so the choice goes through current().
-        pthread_atfork(nullptr, nullptr, [] { perContext().generation.fetch_add(1, std::memory_order_relaxed); });
+        pthread_atfork(nullptr, nullptr,
+                       [] { perContext().generation.fetch_add(1, std::memory_order_relaxed); });
 #endif
     }
 
@@ -72,7 +73,7 @@ public:
         const contextKey key{binding, binding->currentContext(), binding->currentDisplay()};
         glExtensionCore* core;
         {
-            const std::lock_guard<std::mutex> hold(lock);
+            const registryLock::hold holding(lock);
             auto& slot = byContext[key];
             if (!slot)
                 slot = std::make_unique<glExtensionCore>([binding] { return binding; });
@@ -92,7 +93,7 @@ public:
         const contextKey key{binding, binding->currentContext(), binding->currentDisplay()};
         std::unique_ptr<glExtensionCore> dropped;
         {
-            const std::lock_guard<std::mutex> hold(lock);
+            const registryLock::hold holding(lock);
             const auto found = byContext.find(key);
             if (found == byContext.end())
                 return;
@@ -113,7 +114,7 @@ private:
     };
     static thread_local lastContext lastAsked;
 
-    std::mutex lock;
+    registryLock lock;
     std::map<contextKey, std::unique_ptr<glExtensionCore>> byContext;
     std::atomic<std::uint64_t> generation{1};
     // The registry of no context: never built.
@@ -127,7 +128,6 @@ contextRegistries& perContext()
     static contextRegistries registries;
     return registries;
 }
-
 
 } // namespace
 

@@ -476,9 +476,9 @@ struct glExtensionCore::snapshot {
     glExtensionEntryPoints entryPoints{};
     procAddress extensionStringGetter = nullptr;
 
-    mutable std::once_flag sortedMade;
+    mutable registryOnce sortedMade;
     mutable std::vector<std::string_view> sorted;
-    mutable std::once_flag listMade;
+    mutable registryOnce listMade;
     mutable std::vector<std::string> list;
 
     std::string_view nameAt(std::size_t index) const
@@ -618,9 +618,9 @@ struct glExtensionCore::snapshot {
                std::memcmp(&entryPoints, &other.entryPoints, sizeof entryPoints) == 0;
     }
 
-    const std::vector<std::string_view>& sortedNames() const
+    const std::vector<std::string_view>& sortedNames(registryLock& making) const
     {
-        std::call_once(sortedMade, [this] {
+        sortedMade.call(making, [this] {
             sorted.reserve(names.size());
             for (std::size_t i = 0; i < names.size(); ++i)
                 sorted.push_back(nameAt(i));
@@ -687,7 +687,7 @@ inline const glExtensionCore::snapshot* glExtensionCore::ensureBuilt() const
 
 const glExtensionCore::snapshot* glExtensionCore::buildFirst() const
 {
-    const std::lock_guard<std::mutex> hold(buildLock);
+    const registryLock::hold holding(buildLock);
     if (const snapshot* answers = current.load(std::memory_order_relaxed))
         return answers; // another caller built it meanwhile
     const windowSystem* binding = chooseBinding();
@@ -703,7 +703,7 @@ bool glExtensionCore::build() const
 
 void glExtensionCore::rebuild()
 {
-    const std::lock_guard<std::mutex> hold(buildLock);
+    const registryLock::hold holding(buildLock);
     if (const windowSystem* binding = chooseBinding()) {
         buildFrom(binding);
         return;
@@ -830,10 +830,9 @@ const std::vector<std::string>& glExtensionCore::extensions() const
     const snapshot* answers = ensureBuilt();
     if (!answers)
         return noNames;
-    std::call_once(answers->listMade, [answers] {
-        const std::vector<std::string_view>& sorted = answers->sortedNames();
-        answers->list.assign(sorted.begin(), sorted.end());
-    });
+    // Sorted first, as each step takes the lock for itself.
+    const std::vector<std::string_view>& sorted = answers->sortedNames(listLock);
+    answers->listMade.call(listLock, [&] { answers->list.assign(sorted.begin(), sorted.end()); });
     return answers->list;
 }
 
@@ -848,7 +847,7 @@ const char* glExtensionCore::name(std::size_t index) const
     const snapshot* answers = ensureBuilt();
     if (!answers || index >= answers->names.size())
         return nullptr;
-    return answers->sortedNames()[index].data();
+    return answers->sortedNames(listLock)[index].data();
 }
 
 const glExtensionEntryPoints& glExtensionCore::entryPoints() const
@@ -866,5 +865,5 @@ glExtensionVersion glExtensionCore::version() const
 std::vector<std::string_view> glExtensionCore::namesAsBuilt() const
 {
     const snapshot* answers = current.load(std::memory_order_acquire);
-    return answers ? answers->sortedNames() : std::vector<std::string_view>{};
+    return answers ? answers->sortedNames(listLock) : std::vector<std::string_view>{};
 }

@@ -8,12 +8,12 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "glExtension.h"
+#include "registryLock.h"
 #include "windowSystem.h"
 
 class glExtensionCore {
@@ -66,7 +66,9 @@ private:
     glExtension face;
     const bindingChooser chooseBinding;
     const bool publishPointers;
-    mutable std::mutex buildLock;
+    mutable registryLock buildLock;
+    // Held while a snapshot's sorted names are made, on their first ask.
+    mutable registryLock listLock;
     // The answers in force; null until built, and after a rebuild with no context.
     mutable std::atomic<const snapshot*> current{nullptr};
     // Every snapshot built, kept until the registry goes: a query that races a

@@ -5,8 +5,10 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <new>
 
 #include "glExtensionWGL.h"
+#include "registryLock.h"
 
 namespace {
 
@@ -45,7 +47,8 @@ public:
     const char* extensionString() const override
     {
         lastGetter = {wglGetCurrentContext(), getProcAddress("wglGetExtensionsStringARB")};
-        const auto getExtensionsString = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(lastGetter.getter);
+        const auto getExtensionsString =
+            reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(lastGetter.getter);
         HDC deviceContext = wglGetCurrentDC();
         return deviceContext && getExtensionsString ? getExtensionsString(deviceContext) : nullptr;
     }
@@ -69,4 +72,24 @@ const wglBinding binding;
 const windowSystem* currentWGLBinding()
 {
     return wglGetCurrentContext() ? &binding : nullptr;
+}
+
+// The registry's locks, on Windows: a slim reader/writer lock, taken exclusively,
+// made in the lock's own storage.
+static_assert(sizeof(SRWLOCK) <= sizeof(void*) && alignof(SRWLOCK) <= alignof(void*),
+              "an SRWLOCK fits the registry lock's storage");
+
+registryLock::registryLock() noexcept
+{
+    new (state) SRWLOCK(SRWLOCK_INIT);
+}
+
+void registryLock::lock() noexcept
+{
+    AcquireSRWLockExclusive(std::launder(reinterpret_cast<SRWLOCK*>(state)));
+}
+
+void registryLock::unlock() noexcept
+{
+    ReleaseSRWLockExclusive(std::launder(reinterpret_cast<SRWLOCK*>(state)));
 }

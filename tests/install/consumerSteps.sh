@@ -130,5 +130,6 @@ mesonConsumer() {
     ! grep -q 'WARNING: CMake: Dependency' "$work/step.log" ||
         fail "meson's CMake method leaves out a dependency: $(grep 'WARNING: CMake: Dependency' "$work/step.log" | head -n3)"
     quiet meson compile -C "$work/meson" -j "$buildJobs"
+    # shellcheck disable=SC2034 # for the sourcing script
     mesonPrograms=("$work/meson/cConsumer" "$work/meson/consumer")
 }

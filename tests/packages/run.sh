@@ -105,7 +105,10 @@ build)
     # A release tarball's files: the tree's own (git's list when it is a clone),
     # group-writable as `git archive` makes them.
     if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-        (cd "$src" && git ls-files -z --cached --others --exclude-standard | xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh) >"$work/files"
+        # Files deleted but not yet committed are listed too: only those that exist.
+        # shellcheck disable=SC2016 # the script is sh's, its words its own
+        (cd "$src" && git ls-files -z --cached --others --exclude-standard |
+            xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh) >"$work/files"
     else
         (cd "$src" && find . -path ./.git -prune -o -path './build*' -prune -o -type f -print0) >"$work/files"
     fi
@@ -261,7 +264,9 @@ installed)
     cflags=$(PKG_CONFIG_LIBDIR=$pcPath pkg-config --cflags glextension)
     libs=$(PKG_CONFIG_LIBDIR=$pcPath pkg-config --libs glextension)
     [ "$(xargs -n1 <<<"$cflags" | grep -- '^-I')" = -I/usr/include/glExtension ] || fail "pkg-config --cflags gives '$cflags'"
-    [[ " $libs " == *" -lglextension "* ]] && ! grep -q -- '-L\|/usr/lib' <<<"$libs" || fail "pkg-config --libs gives '$libs'"
+    if [[ " $libs " != *" -lglextension "* ]] || grep -q -- '-L\|/usr/lib' <<<"$libs"; then
+        fail "pkg-config --libs gives '$libs'"
+    fi
     echo "pkg-config: $cflags $libs"
 
     # Consumers of the root's files. CMake finds the package through its system

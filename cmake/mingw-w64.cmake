@@ -1,9 +1,11 @@
 # Cross-builds for 64-bit Windows with Debian's mingw-w64:
 #   cmake -S . -B build/mingw -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
-# The posix flavour of the compiler by default: its runtime has std::thread and
-# std::mutex, which the win32 flavour of this GCC lacks and the registry's own
-# sources use. A program over the installed registry may take Debian's default
-# compiler (the win32 flavour) with -DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++.
+# The posix flavour of the compiler by default: its runtime has std::thread,
+# which the win32 flavour of this GCC lacks and the WGL test programs use. The
+# registry and glextinfo need no thread support of the compiler's (Win32 locks),
+# so either flavour builds them, and a static library of either flavour links
+# into programs of the other: take Debian's default compiler (the win32 flavour)
+# with -DCMAKE_C_COMPILER=x86_64-w64-mingw32-gcc -DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

@@ -13,15 +13,19 @@ set(GLEXTENSION_PACKAGE_MAINTAINER "the cubeview developers <cubeview@example.or
     "The Maintainer of the Debian packages: a name and an address")
 set(glExtensionMaintainer "${GLEXTENSION_PACKAGE_MAINTAINER}")
 
-# The changelog's latest entry is this version, so that a version bump without an
-# entry stops here rather than in a package that lies about its history.
+# The changelog's latest entry is this version with a Debian revision, which the
+# packages take, so that a version bump without an entry stops here rather than
+# in a package that lies about its history.
 file(STRINGS ${glExtensionDebianDir}/changelog glExtensionChangelogTop LIMIT_COUNT 1)
-if(NOT glExtensionChangelogTop MATCHES "^glextension \\(${PROJECT_VERSION}\\) ")
+string(REPLACE "." "\\." glExtensionVersionPattern "${PROJECT_VERSION}")
+if(NOT glExtensionChangelogTop MATCHES "^glextension \\(${glExtensionVersionPattern}-([0-9]+)\\) ")
   message(FATAL_ERROR "cmake/debian/changelog begins with '${glExtensionChangelogTop}': "
-                      "add an entry for version ${PROJECT_VERSION} at its top")
+                      "add an entry for version ${PROJECT_VERSION}-1 (a Debian revision) at its top")
 endif()
+set(glExtensionDebianRevision ${CMAKE_MATCH_1})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${glExtensionDebianDir}/changelog
                                                                ${PROJECT_SOURCE_DIR}/LICENSE)
+
 
 # The licence in Debian's machine-readable copyright format: its text as the
 # Expat licence's paragraph, each line one space in, empty lines as " .".
@@ -55,13 +59,12 @@ file(WRITE ${glExtensionPackagesDir}/copyright
 # so that the same changelog gives the same bytes.
 find_program(GZIP_PROGRAM gzip)
 execute_process(COMMAND ${GZIP_PROGRAM} -9n -c ${glExtensionDebianDir}/changelog
-                OUTPUT_FILE ${glExtensionPackagesDir}/changelog.gz RESULT_VARIABLE gzipResult)
+                OUTPUT_FILE ${glExtensionPackagesDir}/changelog.Debian.gz RESULT_VARIABLE gzipResult)
 if(NOT gzipResult EQUAL 0)
   message(FATAL_ERROR "gzip (${GZIP_PROGRAM}) cannot compress cmake/debian/changelog")
 endif()
 
-# A native package (the version has no Debian revision): its changelog is
-# changelog.gz.
+# The version has a Debian revision: the Debian changelog is changelog.Debian.gz.
 foreach(component runtime development glextinfo)
   if(component STREQUAL "runtime")
     set(package ${glExtensionRuntimePackage})
@@ -70,17 +73,19 @@ foreach(component runtime development glextinfo)
   else()
     set(package glextinfo)
   endif()
-  install(FILES ${glExtensionPackagesDir}/copyright ${glExtensionPackagesDir}/changelog.gz
+  install(FILES ${glExtensionPackagesDir}/copyright ${glExtensionPackagesDir}/changelog.Debian.gz
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component} EXCLUDE_FROM_ALL)
 endforeach()
 
 set(CPACK_PACKAGE_NAME glextension)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${glExtensionDebianRevision})
 set(CPACK_PACKAGE_VENDOR "the cubeview developers")
 set(CPACK_PACKAGE_CONTACT "${glExtensionMaintainer}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# Stripped as Debian strips, .comment and .note too, by finishPackages.cmake.
+set(CPACK_STRIP_FILES OFF)
 # Directories as Debian has them, whatever the umask of the build.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                                 WORLD_READ WORLD_EXECUTE)
@@ -106,6 +111,8 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${glExtensionDebianDir}/triggers)
+# Control files 0644 whatever mode the tree gives them (a `git archive` gives 0664).
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 string(CONCAT CPACK_COMPONENT_RUNTIME_DESCRIPTION
     "GL extension registry with entry-point loading (shared library)\n"
     "glExtension tells which OpenGL extensions the current context offers and loads\n"
@@ -139,6 +146,15 @@ string(CONCAT CPACK_COMPONENT_GLEXTINFO_DESCRIPTION
     "extension names, and for each extension the registry knows, which of its\n"
     "entry points the driver gives. It answers as lines, as JSON, or by exit\n"
     "status alone.")
+
+# What CPack 3.25 cannot say itself, done to the packages it made: Multi-Arch,
+# no ldconfig calls in maintainer scripts (the trigger does it), Debian's
+# stripping, the symbols file checked against cmake/debian/libglextension1.symbols.
+set(CPACK_POST_BUILD_SCRIPTS ${glExtensionDebianDir}/finishPackages.cmake)
+set(CPACK_GLEXTENSION_RUNTIME_PACKAGE ${glExtensionRuntimePackage})
+set(CPACK_GLEXTENSION_MULTIARCH_PACKAGES ${glExtensionRuntimePackage} ${glExtensionDevelopmentPackage})
+set(CPACK_GLEXTENSION_SYMBOLS_FILE ${glExtensionDebianDir}/${glExtensionRuntimePackage}.symbols)
+set(CPACK_GLEXTENSION_WORK_DIR ${CMAKE_CURRENT_BINARY_DIR}/debian/finish)
 
 # Packages of a static build would hold no library to depend on.
 configure_file(${glExtensionDebianDir}/cpackOptions.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/cpackOptions.cmake @ONLY)

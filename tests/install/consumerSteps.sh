@@ -107,3 +107,29 @@ pkgConfigConsumer() {
     quiet "$compiler" -std="$consumerStandard" -Wall -Wextra -pedantic -Werror $flags "$@" "$program" -o "$output" \
         $pcflags $(pkg-config --cflags --libs egl)
 }
+
+# The meson project of tests/install/meson, with the C and the C++ consumer beside
+# it, built against the installed package: dependency('glextension') through
+# method $1 (pkg-config or cmake), static when $2 is static. $3 is the prefix
+# (CMake's prefix path), $4 the folder of the pkg-config module. Builds into
+# $work/meson and sets mesonPrograms to the two programs.
+mesonConsumer() {
+    local method=$1 linkage=$2 prefix=$3 pkgConfigDir=$4 project="$work/mesonProject" static=false
+    [ "$linkage" != static ] || static=true
+    rm -rf "$project" "$work/meson"
+    mkdir -p "$project"
+    cp "$src/tests/install/meson/meson.build" "$src/tests/install/meson/meson_options.txt" \
+        "$src/tests/install/cConsumer/main.c" "$src/tests/install/consumer/main.cpp" \
+        "$src/tests/install/consumer/registryCheck.h" "$src/tests/install/consumer/surfacelessContext.h" "$project/"
+    # Only the prefix named is searched: no PKG_CONFIG_PATH or CMake prefix of the caller.
+    quiet env -u PKG_CONFIG_PATH -u CMAKE_PREFIX_PATH CC="$consumerCC" CXX="$consumerCXX" \
+        meson setup "$work/meson" "$project" -Dmethod="$method" -Dstatic="$static" \
+        -Dpkg_config_path="$pkgConfigDir" -Dcmake_prefix_path="$prefix"
+    grep -q "glextension .* through ${method//-/}\$" "$work/step.log" ||
+        fail "meson did not find glextension through $method: $(grep -i glextension "$work/step.log" | head -n3)"
+    ! grep -q 'WARNING: CMake: Dependency' "$work/step.log" ||
+        fail "meson's CMake method leaves out a dependency: $(grep 'WARNING: CMake: Dependency' "$work/step.log" | head -n3)"
+    quiet meson compile -C "$work/meson" -j "$buildJobs"
+    # shellcheck disable=SC2034 # for the sourcing script
+    mesonPrograms=("$work/meson/cConsumer" "$work/meson/consumer")
+}

@@ -12,7 +12,16 @@
 #   symbols                          what that shared library exports
 #   coexistence                      BUILD_DIR's static install and that shared one in one
 #                                    prefix, in either order, and the consumer choosing
-#   subdirectory, fetchContent       a parent project that takes a copy of the tree in
+#   subdirectory, fetchContent,      a parent project that takes a copy of the tree in
+#   fetchContentGit                  (FetchContent from an archive with its hash, or from a
+#                                    repository at a tag)
+#   libraryAlone                     the README's build and install of the library alone
+#   static.meson-pkg-config,         install BUILD_DIR (a static build), build the C and
+#   static.meson-cmake               the C++ consumer with meson through that method, run them
+#   shared.meson-pkg-config,         the same against the shared install (SHARED_PREFIX)
+#   shared.meson-cmake
+#   names                            install BUILD_DIR (a static build): find_package under
+#                                    both names of the package, and the versions it accepts
 # CONSUMER_COMPILER (gcc, clang) and CONSUMER_STANDARD (c++11, c++17, c99) choose the
 # consumer's compiler and language; c99 builds the C consumer. CONSUMER_FLAGS holds
 # the compiler flags the library in BUILD_DIR was built with that its users must
@@ -52,10 +61,23 @@ subproject() {
     local from=$1 source
     mkdir -p "$work/tree"
     tar -C "$src" --exclude=./.git --exclude='./build*' -cf - . | tar -C "$work/tree" -xf -
+    local fetchWords=()
     if [ "$from" = fetchContent ]; then
+        # A release archive, taken by its URL and checked by its hash, as the
+        # README has it.
         tar -C "$work" -czf "$work/cubeview.tar.gz" tree
         rm -rf "$work/tree"
         source="$work/cubeview.tar.gz"
+        fetchWords=(-DGLEXTENSION_SOURCE_HASH="SHA256=$(sha256sum "$source" | cut -d' ' -f1)")
+    elif [ "$from" = fetchContentGit ]; then
+        # A repository, taken at a release tag, as the README has it.
+        git -C "$work/tree" init -q
+        git -C "$work/tree" add -A
+        git -C "$work/tree" -c user.name=test -c user.email=test@example.org commit -qm release
+        git -C "$work/tree" tag "v$PROJECT_VERSION"
+        git -C "$work/tree" -c user.name=test -c user.email=test@example.org commit -q --allow-empty -m "after the release"
+        source="$work/tree"
+        fetchWords=(-DGLEXTENSION_GIT_TAG="v$PROJECT_VERSION")
     else
         source="$work/tree"
     fi
@@ -63,7 +85,7 @@ subproject() {
     # Makefiles, whose help target lists every target.
     quiet cmake -G "Unix Makefiles" -S "$consumer" -B "$parent" -DGLEXTENSION_FROM="$from" \
         -DGLEXTENSION_SOURCE="$source" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBEVIEW_WERROR=ON \
-        -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_GLUT=ON
+        -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_GLUT=ON ${fetchWords[@]+"${fetchWords[@]}"}
     # The project's warning set is for its own targets: none of it reaches the parent's.
     grep -q -- -Wshadow "$(find "$parent" -path '*/glextension.dir/flags.make')" ||
         fail "the library is built without the project's warning set"
@@ -77,6 +99,8 @@ subproject() {
     targets=$(cmake --build "$parent" --target help | sed -n 's/^\.\.\. \([^ ]*\).*/\1/p' |
         grep -Evx 'all|clean|depend|edit_cache|rebuild_cache|test|install(/local|/strip)?|list_install_components|.*\.[ios]' |
         sort | tr '\n' ' ')
+    [ "$from" != fetchContentGit ] || grep -qx "release" <<<"$(git -C "$(find "$parent/_deps" -maxdepth 1 -name 'cubeview-src')" log -1 --format=%s)" ||
+        fail "FetchContent did not take the tagged commit"
     [ "$targets" = "consumer glextension plugin pluginLoader " ] ||
         fail "the parent has targets beyond the library and its own: $targets"
     local tests
@@ -154,6 +178,22 @@ case "$mode" in
 static.cmake | static.pkg-config)
     installMoved "$build" "$work/prefix"
     buildAndRunConsumer "$work/prefix" "${mode#static.}" static
+    ;;
+static.meson-* | shared.meson-*)
+    linkage=${mode%%.*}
+    if [ "$linkage" = static ]; then
+        installMoved "$build" "$work/prefix"
+        prefix=$work/prefix
+    else
+        prefix=$sharedPrefix
+        export LD_LIBRARY_PATH
+        LD_LIBRARY_PATH=$(libdirOf "$prefix")
+    fi
+    mesonConsumer "${mode#*.meson-}" "$linkage" "$prefix" "$(libdirOf "$prefix")/pkgconfig"
+    for program in "${mesonPrograms[@]}"; do
+        if [ "$linkage" = static ]; then checkLinkedStatic "$program"; else checkLinkedShared "$program" "$prefix"; fi
+        "$program"
+    done
     ;;
 tree)
     installMoved "$build" "$work/prefix"
@@ -278,8 +318,57 @@ has the components static and shared, not dll|$prefix|dll
 no static library in|$sharedPrefix|static
 CASES
     ;;
-subdirectory | fetchContent)
+subdirectory | fetchContent | fetchContentGit)
     subproject "$mode"
+    ;;
+libraryAlone)
+    # The README's two lines, on a machine with no GoogleTest and no freeglut: the
+    # library alone is built and installed, and neither is looked for.
+    quiet cmake -S "$src" -B "$work/build" -DBUILD_TESTING=OFF -DCUBEVIEW_BUILD_VIEWER=OFF -DGLEXTENSION_BUILD_GLEXTINFO=OFF \
+        -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_GLUT=ON -DCMAKE_INSTALL_PREFIX="$work/prefix"
+    quiet cmake --build "$work/build" -j"$buildJobs"
+    quiet cmake --install "$work/build"
+    checkInstalledTree "$work/prefix"
+    [ ! -e "$work/prefix/bin" ] || fail "the library alone installs bin/: $(ls "$work/prefix/bin")"
+    [ -z "$(ctest --test-dir "$work/build" -N | sed -n 's/^ *Test *#[0-9]*: *//p')" ] || fail "the library alone has tests"
+    buildAndRunConsumer "$work/prefix" cmake static
+    ;;
+names)
+    installMoved "$build" "$work/prefix"
+    # A major version other than 1 is refused, as is a later minor one; a range
+    # answers by its bounds. The lower-case name takes components as the other does.
+    cases=$(paste -sd';' <<'CASES'
+glExtension|1|found
+glExtension|1.0|found
+glExtension|1.1|found
+glExtension|1.1.0 EXACT|found
+glExtension|0.9|not found
+glExtension|2|not found
+glExtension|2.0|not found
+glExtension|1.99|not found
+glExtension|1.0...<2|found
+glExtension|0.5...<1|not found
+glExtension|2...<3|not found
+glextension||found
+glextension|1|found
+glextension|0.9|not found
+glextension|2|not found
+glextension|1 COMPONENTS static|found
+glextension|1 COMPONENTS shared|not found
+glextension|1 COMPONENTS dll|not found
+CASES
+)
+    quiet cmake -S "$src/tests/install/versionPolicy" -B "$work/versions" -DCMAKE_PREFIX_PATH="$work/prefix" \
+        -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON -DGLEXTENSION_VERSION_CASES="$(sed 's/|[^|;]*\(;\|$\)/\1/g' <<<"$cases")"
+    while IFS='|' read -r name words expected; do
+        [ -n "$name" ] || continue
+        answer=$(sed -n "s/^-- case $name $words: //p" "$work/step.log" | sed 's/^found .*/found/')
+        [ "$answer" = "$expected" ] || fail "find_package($name $words) is '$answer', not '$expected'"
+    done <<<"$(tr ';' '\n' <<<"$cases")"
+    grep -q "^-- case glExtension 1: found $PROJECT_VERSION\$" "$work/step.log" || fail "find_package(glExtension 1) gives no version $PROJECT_VERSION"
+    echo "find_package answered all $(grep -c '^-- case ' "$work/step.log") cases"
+    # A consumer built and run through the lower-case name.
+    buildAndRunConsumer "$work/prefix" cmake static -DGLEXTENSION_PACKAGE_NAME=glextension
     ;;
 *)
     fail "unknown mode $mode"

@@ -1,23 +1,35 @@
 #!/usr/bin/env bash
 # The Debian packages, as `cpack -G DEB` makes them from a shared build.
 #   run.sh build|lintian|installed SOURCE_DIR WORK_DIR
-#   build      configure (no build type: Release by default; the prefix /usr),
-#              build, cpack; the three packages' names, fields, dependencies and
-#              contents
-#   lintian    lintian on the three: no errors; the warnings are printed
-#   installed  as root: dpkg -i, the files where Debian keeps them, a consumer
-#              with no prefix path through find_package and through pkg-config,
-#              glextinfo from PATH with its manual page and completion, then
-#              dpkg --purge and nothing left behind. Skipped (status 77) when not
-#              root or when the packages are installed already.
-# PROJECT_VERSION is the project's version, which the packages must carry.
+#   build      a tarball of the tree with the file modes `git archive` gives
+#              (0664, 0775), unpacked and built from (no build type: Release by
+#              default; the prefix /usr), cpack; the three packages' names,
+#              version, fields, dependencies, control files and contents; a
+#              symbols file that lists a symbol the library lacks stops cpack
+#   lintian    lintian -I -E --pedantic on the three: no tag at all
+#   installed  dpkg --root into a private root (this machine's packages and
+#              files are not touched, no root needed, no lock of the system's
+#              dpkg waited for): the files where Debian keeps them, consumers
+#              through find_package under both names, pkg-config and meson's
+#              two methods, from C and C++, glextinfo with its manual page and
+#              completion, then dpkg --purge and nothing left behind
+# PROJECT_VERSION is the project's version, which the packages carry with the
+# Debian revision of cmake/debian/changelog's latest entry.
 set -euo pipefail
 mode=$1
 src=$(cd "$2" && pwd)
 work=$3
-version=$PROJECT_VERSION
+flags=
 packages=(libglextension1 libglextension-dev glextinfo)
-buildJobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+unset DISPLAY WAYLAND_DISPLAY
+
+. "$src/tests/install/consumerSteps.sh"
+
+version=$(sed -n '1s/^glextension (\([^)]*\)) .*/\1/p' "$src/cmake/debian/changelog")
+[[ $version =~ ^${PROJECT_VERSION//./\\.}-[0-9]+$ ]] ||
+    fail "the changelog's latest version is '$version', not $PROJECT_VERSION with a Debian revision"
+multiarch=$(gcc -print-multiarch)
+
 # The three .deb files, once cpack has made them.
 findDebs() {
     debs=()
@@ -28,27 +40,9 @@ findDebs() {
         debs+=("$deb")
     done
 }
-unset DISPLAY WAYLAND_DISPLAY
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
-
-quiet() {
-    local log="$work/step.log"
-    "$@" >"$log" 2>&1 || {
-        cat "$log" >&2
-        fail "$*"
-    }
-}
-
-for tool in dpkg-deb dpkg-shlibdeps lintian file readelf; do
-    command -v "$tool" >/dev/null || fail "$tool is missing: the package tests need dpkg-dev, lintian and file (scripts/test installs them)"
+for tool in dpkg-deb dpkg-shlibdeps dpkg-gensymbols dpkg-buildflags lintian file readelf meson; do
+    command -v "$tool" >/dev/null || fail "$tool is missing: the package tests need dpkg-dev, lintian, file and meson (scripts/test installs them)"
 done
 
 field() { dpkg-deb -f "$1" "$2"; }
@@ -60,6 +54,8 @@ dependsOn() {
 }
 # The files and links of a package, directories left out.
 contents() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./|/|' | sort; }
+# The control files of a package, as "mode name" lines.
+controlFiles() { dpkg-deb --ctrl-tarfile "$1" | tar -tvf - | awk '$NF != "./" { print $1, $NF }' | sed 's| \./| |'; }
 debOf() {
     local deb
     for deb in "${debs[@]}"; do
@@ -69,8 +65,8 @@ debOf() {
 }
 
 # Each package's documents: the licence as a Debian copyright file, and the Debian
-# changelog compressed with -9n (no name or time stamp in the gzip header, best
-# compression), its latest entry this version.
+# changelog as changelog.Debian.gz, compressed with -9n (no name or time stamp in
+# the gzip header, best compression), its latest entry this version.
 checkDocuments() {
     local deb=$1 package=$2 dir="$work/unpacked/$2"
     rm -rf "$dir"
@@ -84,20 +80,47 @@ checkDocuments() {
         fail "$package: copyright does not hold the licence's text"
     grep -qx 'Copyright: 2026 the cubeview developers' "$doc/copyright" || fail "$package: copyright names no holder"
     # Bytes 3 to 8 of a gzip header: flags (no name), time stamp (zero), extra flags (2: best).
-    [ "$(od -An -tx1 -j3 -N6 "$doc/changelog.gz" | tr -d ' \n')" = 000000000002 ] ||
-        fail "$package: changelog.gz is not compressed with gzip -9n"
-    zcat "$doc/changelog.gz" | head -n1 | grep -q "^glextension ($version) " ||
+    [ "$(od -An -tx1 -j3 -N6 "$doc/changelog.Debian.gz" | tr -d ' \n')" = 000000000002 ] ||
+        fail "$package: changelog.Debian.gz is not compressed with gzip -9n"
+    zcat "$doc/changelog.Debian.gz" | head -n1 | grep -q "^glextension ($version) " ||
         fail "$package: the changelog's latest entry is not $version"
+}
+
+# The binaries of an unpacked package: no .comment section, relocations read-only
+# and bound at start-up (lintian checks the fortified functions).
+checkBinaries() {
+    local dir=$1 file
+    while read -r file; do
+        [ "$(head -c4 "$file" | od -An -tx1 | tr -d ' \n')" = 7f454c46 ] || continue
+        ! grep -q '\.comment' <<<"$(readelf -SW "$file")" || fail "${file#"$dir"} has a .comment section"
+        grep -Eq '\((BIND_NOW|FLAGS_1)\).*(BIND_NOW|NOW)' <<<"$(readelf -dW "$file")" || fail "${file#"$dir"} is not bound now"
+        grep -q 'GNU_RELRO' <<<"$(readelf -lW "$file")" || fail "${file#"$dir"} has no read-only relocations"
+    done < <(find "$dir" -type f)
 }
 
 case "$mode" in
 build)
     rm -rf "$work"
-    mkdir -p "$work"
+    mkdir -p "$work/tree"
+    # A release tarball's files: the tree's own (git's list when it is a clone),
+    # group-writable as `git archive` makes them.
+    if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        # Files deleted but not yet committed are listed too: only those that exist.
+        # shellcheck disable=SC2016 # the script is sh's, its words its own
+        (cd "$src" && git ls-files -z --cached --others --exclude-standard |
+            xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh) >"$work/files"
+    else
+        (cd "$src" && find . -path ./.git -prune -o -path './build*' -prune -o -type f -print0) >"$work/files"
+    fi
+    tar -C "$src" --null -T "$work/files" --owner=0 --group=0 --mode='u+rw,g+w,o-w,a+r' -czf "$work/glextension.tar.gz"
+    tar -C "$work/tree" -xzf "$work/glextension.tar.gz"
+    [ "$(stat -c %a "$work/tree/cmake/debian/triggers")" = 664 ] || fail "the tarball does not give the modes of git archive"
+    tree="$work/tree"
     # As the README has it: /usr puts the library in Debian's multiarch folder.
-    quiet cmake -S "$src" -B "$work/build" -DBUILD_SHARED_LIBS=ON -DCMAKE_INSTALL_PREFIX=/usr -DCUBEVIEW_WERROR=ON \
+    quiet cmake -S "$tree" -B "$work/build" -DBUILD_SHARED_LIBS=ON -DCMAKE_INSTALL_PREFIX=/usr -DCUBEVIEW_WERROR=ON \
         -DCUBEVIEW_BUILD_VIEWER=OFF
     grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$work/build/CMakeCache.txt" || fail "a configure with no build type is not Release"
+    grep -qx 'GLEXTENSION_DEBIAN_BUILDFLAGS:BOOL=ON' "$work/build/CMakeCache.txt" || fail "a shared build does not take Debian's build flags"
     quiet cmake --build "$work/build" -j"$buildJobs"
     (cd "$work/build" && quiet cpack -G DEB)
     findDebs
@@ -105,16 +128,25 @@ build)
     development=$(debOf libglextension-dev)
     command=$(debOf glextinfo)
     for deb in "${debs[@]}"; do
-        [ "$(field "$deb" Version)" = "$version" ] || fail "$(basename "$deb") is not version $version"
-        echo "$(field "$deb" Package): Depends: $(field "$deb" Depends)"
+        package=$(field "$deb" Package)
+        [ "$(field "$deb" Version)" = "$version" ] || fail "$package is not version $version"
+        echo "$package: Depends: $(field "$deb" Depends)"
+        # Control files 0644 (the tree's are 0664), and no maintainer script.
+        bad=$(controlFiles "$deb" | awk '$1 != "-rw-r--r--"')
+        [ -z "$bad" ] || fail "$package has control files of other modes than 0644: $bad"
+        scripts=$(controlFiles "$deb" | awk '$2 ~ /^(pre|post)(inst|rm)$/ { print $2 }')
+        [ -z "$scripts" ] || fail "$package has maintainer scripts: $scripts"
+    done
+    for deb in "$runtime" "$development"; do
+        [ "$(field "$deb" Multi-Arch)" = same ] || fail "$(field "$deb" Package) is not Multi-Arch: same"
     done
 
-    # The runtime package: the library alone, its dependencies from shlibdeps, and
-    # a shlibs file naming it for the soname.
+    # The runtime package: the library alone, its dependencies from shlibdeps, a
+    # shlibs and a symbols file naming it for the soname, the ldconfig trigger.
     libdir=$(contents "$runtime" | sed -n 's|^\(.*\)/libglextension\.so\.1$|\1|p')
-    [ "$libdir" = "/usr/lib/$(gcc -print-multiarch)" ] || fail "libglextension1 holds no libglextension.so.1 in the multiarch folder"
-    expected=$(printf '%s\n' "$libdir/libglextension.so.1" "$libdir/libglextension.so.$version" \
-        /usr/share/doc/libglextension1/changelog.gz /usr/share/doc/libglextension1/copyright | sort)
+    [ "$libdir" = "/usr/lib/$multiarch" ] || fail "libglextension1 holds no libglextension.so.1 in the multiarch folder"
+    expected=$(printf '%s\n' "$libdir/libglextension.so.1" "$libdir/libglextension.so.$PROJECT_VERSION" \
+        /usr/share/doc/libglextension1/changelog.Debian.gz /usr/share/doc/libglextension1/copyright | sort)
     [ "$(contents "$runtime")" = "$expected" ] ||
         fail "libglextension1 holds more or less than the library and its documents: $(contents "$runtime" | tr '\n' ' ')"
     for dependency in libc6 libstdc++6 libegl1 libglx0; do
@@ -122,18 +154,38 @@ build)
     done
     [ "$(dpkg-deb --ctrl-tarfile "$runtime" | tar -xO ./shlibs)" = "libglextension 1 libglextension1 (>= $version)" ] ||
         fail "libglextension1's shlibs file does not name it for libglextension.so.1"
-    grep -qx 'activate-noawait ldconfig' <<<"$(dpkg-deb --ctrl-tarfile "$runtime" | tar -xO ./triggers)" ||
+    [ "$(dpkg-deb --ctrl-tarfile "$runtime" | tar -xO ./triggers)" = 'activate-noawait ldconfig' ] ||
         fail "libglextension1 does not trigger ldconfig"
+    dpkg-deb --ctrl-tarfile "$runtime" | tar -xO ./symbols >"$work/symbols"
+    [ "$(head -n1 "$work/symbols")" = 'libglextension.so.1 libglextension1 #MINVER#' ] || fail "the symbols file does not name libglextension.so.1"
+    for symbol in _ZN11glExtension11getInstanceEv glExtensionIsSupported pglGenBuffers; do
+        grep -Eq "^ $symbol@Base [0-9]" "$work/symbols" || fail "the symbols file lacks $symbol"
+    done
+    # Every symbol the library exports is listed, and no other.
+    dpkg-deb -x "$runtime" "$work/runtime"
+    exported=$(nm -D --defined-only "$work/runtime$libdir/libglextension.so.1" | awk '{ print $3 }' | sort)
+    listed=$(sed -n 's/^ \([^@ ]*\)@Base .*/\1/p' "$work/symbols" | sort)
+    [ "$exported" = "$listed" ] || fail "the symbols file is not what the library exports: $(diff <(echo "$listed") <(echo "$exported") | grep '^[<>]' | head -n5 | tr '\n' ' ')"
+
+    # A symbols file that lists a symbol the library lacks stops cpack, and leaves
+    # no package behind.
+    { cat "$tree/cmake/debian/libglextension1.symbols"; echo ' pglRemovedInThisTest@Base 1.0'; } >"$work/lost.symbols"
+    ! (cd "$work/build" && cpack -G DEB -B "$work/lostSymbol" -D CPACK_GLEXTENSION_SYMBOLS_FILE="$work/lost.symbols" \
+        -D CPACK_GLEXTENSION_WORK_DIR="$work/lostSymbol/finish") >"$work/lostSymbol.log" 2>&1 ||
+        fail "cpack made the packages though a listed symbol is gone"
+    grep -q 'pglRemovedInThisTest' "$work/lostSymbol.log" || { cat "$work/lostSymbol.log" >&2; fail "cpack's failure does not name the lost symbol"; }
+    [ -z "$(find "$work/lostSymbol" -maxdepth 1 -name '*.deb')" ] || fail "a failed cpack left packages behind"
 
     # The development package: headers in their folder, the .so link, the CMake
-    # package, the pkg-config module; on the runtime package at this very version.
+    # package under both names, the pkg-config module; on the runtime package at
+    # this very version.
     dependsOn "$development" libglextension1 "(= $version)" ||
         fail "libglextension-dev does not depend on libglextension1 (= $version)"
     files=$(contents "$development")
     for file in /usr/include/glExtension/glExtension.h /usr/include/glExtension/glExtensionC.h \
         /usr/include/glExtension/glExtensionVersion.h "$libdir/libglextension.so" \
-        "$libdir/cmake/glExtension/glExtensionConfig.cmake" "$libdir/cmake/glExtension/glExtension-shared-targets.cmake" \
-        "$libdir/pkgconfig/glextension.pc"; do
+        "$libdir/cmake/glExtension/glExtensionConfig.cmake" "$libdir/cmake/glExtension/glextension-config.cmake" \
+        "$libdir/cmake/glExtension/glExtension-shared-targets.cmake" "$libdir/pkgconfig/glextension.pc"; do
         grep -qxF "$file" <<<"$files" || fail "libglextension-dev lacks $file"
     done
     ! grep -Eq '\.so\.|/bin/' <<<"$files" || fail "libglextension-dev holds the runtime's files"
@@ -150,71 +202,115 @@ build)
     checkDocuments "$runtime" libglextension1
     checkDocuments "$development" libglextension-dev
     checkDocuments "$command" glextinfo
+    checkBinaries "$work/unpacked/libglextension1"
+    checkBinaries "$work/unpacked/glextinfo"
     ! grep -q 'RPATH\|RUNPATH' <<<"$(readelf -d "$work/unpacked/glextinfo/usr/bin/glextinfo")" ||
         fail "the packaged glextinfo has a run path"
     ;;
 lintian)
     findDebs
-    # --fail-on error: warnings stay possible; every tag is printed for the log.
+    # Every tag counts, the pedantic and informational ones too.
     status=0
-    lintian --fail-on error --info "${debs[@]}" >"$work/lintian.log" 2>&1 || status=$?
-    grep -v '^running with root privileges' "$work/lintian.log" || true
-    [ "$status" -eq 0 ] || fail "lintian reports errors"
-    ! grep -q '^E: ' "$work/lintian.log" || fail "lintian reports errors"
-    echo "lintian: $(grep -c '^W: ' "$work/lintian.log" || true) warnings, no errors"
+    lintian -I -E --pedantic "${debs[@]}" >"$work/lintian.log" 2>&1 || status=$?
+    tags=$(grep -v '^running with root privileges' "$work/lintian.log" || true)
+    [ -z "$tags" ] || { echo "$tags"; fail "lintian -I -E --pedantic gives tags"; }
+    [ "$status" -eq 0 ] || fail "lintian failed ($status)"
+    echo "lintian -I -E --pedantic: no tags on ${packages[*]}"
     ;;
 installed)
-    [ "$(id -u)" -eq 0 ] || skip "installing Debian packages needs root (the suite runs as root on CI)"
-    for package in "${packages[@]}"; do
-        ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'installed' ||
-            skip "$package is installed on this machine already: the test installs and purges its own"
-    done
     findDebs
-    purge() { dpkg --purge "${packages[@]}" >"$work/purge.log" 2>&1 || cat "$work/purge.log" >&2; }
-    trap purge EXIT
-    quiet dpkg -i "${debs[@]}"
+    # A private root with a database of its own. The packages' dependencies are
+    # this machine's (forced past the empty database); each must be installed here.
+    root="$work/root"
+    rm -rf "$root" "$work/consumers"
+    mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers" "$work/consumers"
+    : >"$root/var/lib/dpkg/status"
+    dpkgOptions=(--root="$root" --log=/dev/null --force-depends --path-include='*')
+    [ "$(id -u)" -eq 0 ] || dpkgOptions+=(--force-not-root)
+    for deb in "${debs[@]}"; do
+        for dependency in $(field "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//'); do
+            [[ " ${packages[*]} " == *" $dependency "* ]] && continue
+            dpkg-query -W -f='${Status}' "$dependency" 2>/dev/null | grep -q 'install ok installed' ||
+                fail "$(field "$deb" Package) depends on $dependency, which this machine lacks"
+        done
+    done
+    quiet dpkg "${dpkgOptions[@]}" -i "${debs[@]}"
+    for package in "${packages[@]}"; do
+        [ "$(dpkg --root="$root" -s "$package" 2>/dev/null | sed -n 's/^Status: //p')" = 'install ok installed' ] ||
+            fail "$package is not installed in the private root"
+    done
+    ! dpkg-query -W -f='${Status}' libglextension1 2>/dev/null | grep -q 'installed' ||
+        echo "(libglextension1 is installed on this machine too: the checks below use the private root's)"
 
-    # The library where the loader finds it, and glextinfo from PATH with no run path.
-    grep -q 'libglextension\.so\.1 ' <<<"$(ldconfig -p)" || fail "the loader's cache does not know libglextension.so.1"
-    [ "$(command -v glextinfo)" = /usr/bin/glextinfo ] || fail "glextinfo is not /usr/bin/glextinfo"
-    [ "$(glextinfo --version)" = "glextinfo $version" ] || fail "glextinfo --version: $(glextinfo --version)"
-    glextinfo --has GL_ARB_vertex_buffer_object || fail "the installed glextinfo does not find buffer objects"
-    [ "$(man -w glextinfo)" = /usr/share/man/man1/glextinfo.1.gz ] || fail "man does not find glextinfo's page"
-    warnings=$(MANWIDTH=80 man --warnings glextinfo 2>&1 >/dev/null) || fail "man glextinfo failed"
+    libdir=/usr/lib/$multiarch
+    export LD_LIBRARY_PATH="$root$libdir"
+    # glextinfo with its library, manual page and completion, from the root.
+    glextinfo="$root/usr/bin/glextinfo"
+    [ "$("$glextinfo" --version)" = "glextinfo $PROJECT_VERSION" ] || fail "glextinfo --version: $("$glextinfo" --version)"
+    "$glextinfo" --has GL_ARB_vertex_buffer_object || fail "the installed glextinfo does not find buffer objects"
+    grep -q "libglextension.so.1 => $root$libdir/" <<<"$(ldd "$glextinfo")" || fail "glextinfo does not load the root's library"
+    [ "$(man -M "$root/usr/share/man" -w glextinfo)" = "$root/usr/share/man/man1/glextinfo.1.gz" ] ||
+        fail "man does not find glextinfo's page"
+    warnings=$(MANWIDTH=80 man -M "$root/usr/share/man" --warnings glextinfo 2>&1 >/dev/null) || fail "man glextinfo failed"
     [ -z "$warnings" ] || fail "man glextinfo warns: $warnings"
-    # bash-completion loads the completion on demand, from where the package put it.
     completions=$(bash -c '. /usr/share/bash-completion/bash_completion
-        __load_completion glextinfo && COMP_WORDS=(glextinfo --ver) COMP_CWORD=1 && _glextinfo && echo "${COMPREPLY[*]}"')
+        . "$1" && COMP_WORDS=(glextinfo --ver) COMP_CWORD=1 && _glextinfo && echo "${COMPREPLY[*]}"' sh \
+        "$root/usr/share/bash-completion/completions/glextinfo")
     [ "$completions" = --version ] || fail "the installed completion gives '$completions' for --ver"
 
-    # A consumer with no prefix path and no PKG_CONFIG_PATH finds the packages.
-    unset CMAKE_PREFIX_PATH PKG_CONFIG_PATH LD_LIBRARY_PATH
-    quiet cmake -S "$src/tests/install/consumer" -B "$work/consumer" -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON
-    grep -q "glExtension from /usr/lib/.*cmake/glExtension" "$work/step.log" || fail "find_package did not take the package's CMake files"
-    quiet cmake --build "$work/consumer" -j"$buildJobs"
-    quiet cmake -S "$src/tests/install/cConsumer" -B "$work/cConsumer" -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON
-    quiet cmake --build "$work/cConsumer"
-    # shellcheck disable=SC2046 # the flags are words
-    quiet g++ -std=c++17 -Wall -Wextra -pedantic -Werror "$src/tests/install/consumer/main.cpp" -o "$work/pkgConfigConsumer" \
-        $(pkg-config --cflags --libs glextension egl)
-    for program in "$work/consumer/consumer" "$work/cConsumer/cConsumer" "$work/pkgConfigConsumer"; do
-        grep -Eq 'libglextension.so.1 => (/usr)?/lib/' <<<"$(ldd "$program")" || fail "$program does not load the packaged library"
-        "$program"
-    done
-    "$work/consumer/pluginLoader" "$work/consumer/libplugin.so"
+    # pkg-config as for a /usr install: the headers' folder and the library by
+    # name, no system folder.
+    pcPath="$root$libdir/pkgconfig:/usr/lib/$multiarch/pkgconfig:/usr/share/pkgconfig"
+    cflags=$(PKG_CONFIG_LIBDIR=$pcPath pkg-config --cflags glextension)
+    libs=$(PKG_CONFIG_LIBDIR=$pcPath pkg-config --libs glextension)
+    [ "$(xargs -n1 <<<"$cflags" | grep -- '^-I')" = -I/usr/include/glExtension ] || fail "pkg-config --cflags gives '$cflags'"
+    if [[ " $libs " != *" -lglextension "* ]] || grep -q -- '-L\|/usr/lib' <<<"$libs"; then
+        fail "pkg-config --libs gives '$libs'"
+    fi
+    echo "pkg-config: $cflags $libs"
 
-    trap - EXIT
-    quiet dpkg --purge "${packages[@]}"
+    # Consumers of the root's files. CMake finds the package through its system
+    # prefixes re-rooted (find_package under both names); pkg-config through its
+    # system root; meson through either method, C and C++.
+    unset CMAKE_PREFIX_PATH PKG_CONFIG_PATH
+    for name in glExtension glextension; do
+        quiet cmake -S "$src/tests/install/consumer" -B "$work/consumers/$name" -DCMAKE_FIND_ROOT_PATH="$root" \
+            -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON -DGLEXTENSION_PACKAGE_NAME="$name"
+        grep -q "glExtension from $root$libdir/cmake/glExtension" "$work/step.log" || fail "find_package($name) did not take the package's CMake files"
+        quiet cmake --build "$work/consumers/$name" -j"$buildJobs"
+    done
+    quiet cmake -S "$src/tests/install/cConsumer" -B "$work/consumers/c" -DCMAKE_FIND_ROOT_PATH="$root" \
+        -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON -DGLEXTENSION_PACKAGE_NAME=glextension
+    quiet cmake --build "$work/consumers/c"
+    export PKG_CONFIG_SYSROOT_DIR="$root" PKG_CONFIG_LIBDIR="$pcPath"
+    # shellcheck disable=SC2046 # the flags are words
+    quiet g++ -std=c++17 -Wall -Wextra -pedantic -Werror "$src/tests/install/consumer/main.cpp" -o "$work/consumers/pkgConfigConsumer" \
+        $(pkg-config --cflags --libs glextension egl)
+    # shellcheck disable=SC2046
+    quiet gcc -std=c99 -Wall -Wextra -pedantic -Werror "$src/tests/install/cConsumer/main.c" -o "$work/consumers/pkgConfigCConsumer" \
+        $(pkg-config --cflags --libs glextension egl)
+    programs=("$work/consumers/glExtension/consumer" "$work/consumers/glextension/consumer" "$work/consumers/c/cConsumer"
+        "$work/consumers/pkgConfigConsumer" "$work/consumers/pkgConfigCConsumer")
+    for method in pkg-config cmake; do
+        mesonConsumer "$method" shared "$root/usr" "$root$libdir/pkgconfig"
+        mv "$work/meson" "$work/consumers/meson-$method"
+        programs+=("$work/consumers/meson-$method/cConsumer" "$work/consumers/meson-$method/consumer")
+    done
+    unset PKG_CONFIG_SYSROOT_DIR PKG_CONFIG_LIBDIR
+    for program in "${programs[@]}"; do
+        grep -q "libglextension.so.1 => $root$libdir/" <<<"$(ldd "$program")" || fail "$program does not load the packaged library"
+        "$program" >"$work/program.log" 2>&1 || { cat "$work/program.log" >&2; fail "$program failed"; }
+    done
+    "$work/consumers/glExtension/pluginLoader" "$work/consumers/glExtension/libplugin.so"
+    echo "built and ran ${#programs[@]} consumers: CMake (both names, C and C++), pkg-config, meson (both methods)"
+
+    quiet dpkg "${dpkgOptions[@]}" --purge "${packages[@]}"
     for package in "${packages[@]}"; do
-        ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'installed' || fail "$package is still installed"
+        ! dpkg --root="$root" -s "$package" 2>/dev/null | grep -q '^Status: .* installed' || fail "$package is still installed"
     done
-    for left in /usr/include/glExtension /usr/bin/glextinfo /usr/share/doc/libglextension1 \
-        /usr/share/man/man1/glextinfo.1.gz /usr/share/bash-completion/completions/glextinfo; do
-        [ ! -e "$left" ] || fail "$left is left behind after the purge"
-    done
-    [ -z "$(find /usr/lib -name 'libglextension*' -o -name glExtension -type d)" ] || fail "library files are left behind after the purge"
-    ! grep -q 'libglextension\.so\.1 ' <<<"$(ldconfig -p)" || fail "the loader's cache still knows libglextension.so.1"
-    echo "installed, used and purged: ${packages[*]}"
+    left=$(find "$root" -mindepth 1 -not -path "$root/var/lib/dpkg*" -not -type d)
+    [ -z "$left" ] || fail "left behind after the purge: $(head -n5 <<<"$left" | tr '\n' ' ')"
+    echo "installed, used and purged in $root: ${packages[*]}"
     ;;
 *)
     fail "unknown mode $mode"

@@ -2,11 +2,16 @@
 # Cross-builds the registry for Windows with mingw-w64, installs it, builds the
 # WGL test programs against the installed copy and runs them under Wine on a
 # private Xvfb, where Wine's opengl32 drives Mesa through GLX.
-#   run-under-wine.sh SOURCE_DIR WORK_DIR [static|shared|versions]
+#   run-under-wine.sh SOURCE_DIR WORK_DIR [static|shared|win32|versions]
 # static (the default) links the programs with libglextension.a; shared builds
-# glextension.dll and its import library, and the programs use the DLL; versions
-# builds the static library with the desktop version rows (GL_VERSION_4_6 takes the
-# earlier ones too) and runs only the program of tests/wgl/versions.
+# glextension.dll and its import library, and the programs use the DLL; win32
+# builds the static library (and glextinfo) with Debian's default compiler, the
+# win32-threads flavour; versions builds the static library with the desktop
+# version rows (GL_VERSION_4_6 takes the earlier ones too) and runs only the
+# program of tests/wgl/versions.
+# The library of either flavour links into programs of either: the static
+# library's users are built with both, the programs of tests/wgl/program with
+# the toolchain's posix flavour (they start threads of their own).
 # The Wine prefix stays in WORK_DIR: only the first run pays for Wine's boot.
 set -euo pipefail
 src=$(cd "$1" && pwd)
@@ -15,9 +20,15 @@ work=$(cd "$2" && pwd)
 kind=${3:-static}
 programSource="$src/tests/wgl/program"
 libraryOptions=()
+# Debian's default mingw compilers: the win32-threads flavour.
+win32Compilers=(-DCMAKE_C_COMPILER=x86_64-w64-mingw32-gcc -DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++)
 case "$kind" in
 static) shared=OFF ;;
 shared) shared=ON ;;
+win32)
+    shared=OFF
+    libraryOptions=("${win32Compilers[@]}")
+    ;;
 versions)
     shared=OFF
     programSource="$src/tests/wgl/versions"
@@ -34,7 +45,7 @@ fail() {
     exit 1
 }
 
-for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-objdump wine wineserver wineboot Xvfb; do
+for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++-win32 x86_64-w64-mingw32-objdump wine wineserver wineboot Xvfb; do
     command -v "$tool" >/dev/null ||
         fail "$tool is missing: the Windows test needs mingw-w64, wine, wine64 and xvfb (scripts/test installs them)"
 done
@@ -56,6 +67,17 @@ echo "== cross-building the registry ($kind) and the test programs"
 step cmake -S "$src" -B "$work/library" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCUBEVIEW_WERROR=ON -DBUILD_SHARED_LIBS="$shared" -DCMAKE_INSTALL_PREFIX="$prefix" \
     ${libraryOptions[@]+"${libraryOptions[@]}"}
+# Whether CMake build directory $1 compiles C++ with the win32 flavour.
+isWin32Flavour() {
+    local compiler
+    compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$1/CMakeCache.txt")
+    [[ $(readlink -f "$(command -v "$compiler")") == *-win32 ]]
+}
+if [ "$kind" = win32 ]; then
+    isWin32Flavour "$work/library" || fail "the library is not built with the win32 flavour"
+else
+    ! isWin32Flavour "$work/library" || fail "the library is not built with the toolchain's posix flavour"
+fi
 step cmake --build "$work/library" -j"$jobs"
 rm -rf "$prefix"
 step cmake --install "$work/library"
@@ -69,34 +91,44 @@ step cmake -S "$programSource" -B "$work/program" -DCMAKE_TOOLCHAIN_FILE="$toolc
 step cmake --build "$work/program" -j"$jobs"
 
 # A user's programs, which find the package through CMAKE_PREFIX_PATH with the
-# project's toolchain file. With the DLL, Debian's default compiler (the
-# win32-threads flavour), as the DLL carries its own runtime; the static library's
-# code needs the runtime it was built with, the toolchain's posix flavour.
-consumerCompilers=()
-[ "$kind" != shared ] ||
-    consumerCompilers=(-DCMAKE_C_COMPILER=x86_64-w64-mingw32-gcc -DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++)
-step cmake -S "$src/tests/wgl/consumer" -B "$work/consumer" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" "${consumerCompilers[@]}" \
-    -DCMAKE_EXE_LINKER_FLAGS="$programLinkFlags"
-grep -q "glExtension from $prefix/" "$work/step.log" || fail "the consumer's find_package did not take $prefix"
-if [ "$kind" = shared ]; then
-    compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$work/consumer/CMakeCache.txt")
-    [[ $(readlink -f "$(command -v "$compiler")") == *-win32 ]] || fail "the consumer's compiler $compiler is not the win32 flavour"
+# project's toolchain file: with Debian's default compiler (the win32-threads
+# flavour) whatever the library's flavour, and with the posix one as well
+# against the static library that flavour built.
+# Builds them into $1 with the compilers of the words after it.
+buildConsumers() {
+    local dir=$1
+    shift
+    step cmake -S "$src/tests/wgl/consumer" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" "$@" -DCMAKE_EXE_LINKER_FLAGS="$programLinkFlags"
+    grep -q "glExtension from $prefix/" "$work/step.log" || fail "the consumer's find_package did not take $prefix"
+    step cmake --build "$dir" -j"$jobs"
+    consumers+=("$dir/consumer.exe" "$dir/cConsumer.exe")
+}
+consumers=()
+buildConsumers "$work/consumer" "${win32Compilers[@]}"
+isWin32Flavour "$work/consumer" || fail "the consumer's compiler is not the win32 flavour"
+if [ "$kind" = static ]; then
+    buildConsumers "$work/consumer-posix"
+    ! isWin32Flavour "$work/consumer-posix" || fail "the second consumer's compiler is not the posix flavour"
 fi
-step cmake --build "$work/consumer" -j"$jobs"
-consumers=("$work/consumer/consumer.exe" "$work/consumer/cConsumer.exe")
+# And by pkg-config's flags alone, a C program with the default C compiler (its
+# window needs gdi32, which CMake links by default).
+pkgConfigLinkage=--static
+[ "$shared" = OFF ] || pkgConfigLinkage=
+pcflags=$(PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" pkg-config --cflags --libs $pkgConfigLinkage glextension) ||
+    fail "pkg-config knows no glextension in $prefix"
 if [ "$kind" = shared ]; then
-    # And by pkg-config's flags alone, a C program with the default C compiler (its
-    # window needs gdi32, which CMake links by default).
-    pcflags=$(PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" pkg-config --cflags --libs glextension) ||
-        fail "pkg-config knows no glextension in $prefix"
     grep -q -- -DGLEXTENSION_SHARED <<<"$pcflags" || fail "the DLL's pkg-config module does not define GLEXTENSION_SHARED"
     # No -static: it would make the linker pass over the import library.
-    # shellcheck disable=SC2086 # the flags are words
-    step x86_64-w64-mingw32-gcc -std=c99 -Wall -Wextra -pedantic -Werror -Wl,--disable-auto-import "$src/tests/wgl/consumer/cConsumer.c" \
-        -o "$work/consumer/pkgConfigCConsumer.exe" $pcflags -lgdi32
-    consumers+=("$work/consumer/pkgConfigCConsumer.exe")
+    pcLinkFlags=-Wl,--disable-auto-import
+else
+    ! grep -q -- -DGLEXTENSION_SHARED <<<"$pcflags" || fail "the static library's pkg-config module defines GLEXTENSION_SHARED"
+    pcLinkFlags=-static
 fi
+# shellcheck disable=SC2086 # the flags are words
+step x86_64-w64-mingw32-gcc -std=c99 -Wall -Wextra -pedantic -Werror $pcLinkFlags "$src/tests/wgl/consumer/cConsumer.c" \
+    -o "$work/consumer/pkgConfigCConsumer.exe" $pcflags -lgdi32
+consumers+=("$work/consumer/pkgConfigCConsumer.exe")
 
 # The names a PE file imports from glextension.dll, or exports when it is the DLL.
 importsFromDll() {

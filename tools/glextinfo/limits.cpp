@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -116,6 +117,18 @@ std::optional<std::vector<number>> readAll(getter get, GLenum name, number fillA
     return std::vector<number>(first, first + count);
 }
 
+// The float as the shortest decimal that reads back as it: 0.1, not 0.100000001.
+double shortest(float value)
+{
+    char text[32] = "";
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value)
+            break;
+    }
+    return std::strtod(text, nullptr);
+}
+
 std::optional<std::vector<limitNumber>> readScalar(GLenum name, getInteger64 integer64)
 {
     std::optional<std::vector<std::int64_t>> integers;
@@ -137,7 +150,7 @@ std::optional<std::vector<limitNumber>> readScalar(GLenum name, getInteger64 int
         // Integer queries round a real value; the real query shows a fraction that is there.
         if (i < reals->size() && std::isfinite((*reals)[i]) && std::floor((*reals)[i]) != (*reals)[i]) {
             number.real = true;
-            number.value = (*reals)[i];
+            number.value = shortest((*reals)[i]);
         }
         values.push_back(number);
     }
@@ -226,6 +239,7 @@ std::string limitText(const std::optional<std::vector<limitNumber>>& values)
         if (!text.empty())
             text += ", ";
         if (number.real) {
+            // Stored as the shortest decimal of its float, which %.9g gives back.
             char buffer[32];
             std::snprintf(buffer, sizeof buffer, "%.9g", number.value);
             text += buffer;

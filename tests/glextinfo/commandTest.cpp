@@ -289,4 +289,29 @@ TEST(glextinfoJson, keepsAnyBytesOfANameAsJson)
     EXPECT_TRUE(sync->at("listed").get<bool>());
 }
 
+// In the lines a driver's control bytes cannot reach the terminal: each, and the
+// backslash that would make an escape ambiguous, is written as \xHH; other bytes stay.
+TEST(glextinfoLines, escapeControlBytesOfTheDriversStrings)
+{
+    report shown;
+    shown.context = {"EGL",         "Vendor\x1b[31m", "tab\there",  "4.5\r\n",
+                     "back\\slash", "compatibility",  std::nullopt, ""};
+    shown.windowSystem.vendor = "bell\a";
+    shown.windowSystem.clientExtensions = {"EGL_\x7f"};
+    shown.extensions = {"GL_\x01name", "GL_caf\xc3\xa9"};
+    shown.known = knownRows(shown.extensions, "EGL");
+    const std::string text = humanText(shown, {true, false});
+    for (const char* line :
+         {"vendor: Vendor\\x1B[31m\n", "renderer: tab\\x09here\n", "version: 4.5\\x0D\\x0A\n",
+          "shading language: back\\x5Cslash\n", "EGL vendor: bell\\x07\n", "  EGL_\\x7F\n",
+          "  GL_\\x01name\n", "  GL_caf\xc3\xa9\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in:\n" << text;
+    for (const char c : text)
+        EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << static_cast<int>(c);
+    EXPECT_EQ(text.find('\x7f'), std::string::npos);
+    // No versions section without version rows, and no WGL rows off WGL.
+    EXPECT_EQ(text.find("versions:"), std::string::npos);
+    EXPECT_EQ(text.find("WGL_"), std::string::npos);
+}
+
 } // namespace

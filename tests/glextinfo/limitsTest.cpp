@@ -17,7 +17,7 @@
 
 #include "glContext.h"
 #include "glextinfoRun.h"
-#include "limits.h"
+#include "implementationLimits.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "glContext.h"
-#include "limits.h"
+#include "implementationLimits.h"
 
 // The JSON's "schema": raised whenever a key is added, removed or changes meaning.
 // The reports before it had no "schema" key; they count as schema 1.

@@ -1,5 +1,5 @@
 // Reads the implementation limits of limitsTable.inc on the current context.
-#include "limits.h"
+#include "implementationLimits.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,7 +15,7 @@ fail() {
 }
 
 # The options of the usage text, one per line, sorted.
-helpOptions=$("$glextinfo" --help | grep -Eo -- '(^|[ [|])--?[a-z]+' | grep -Eo -- '--?[a-z]+' | sort -u)
+helpOptions=$("$glextinfo" --help | grep -Eo -- '(^|[ [|])--?[a-z][a-z-]*' | grep -Eo -- '--?[a-z][a-z-]*' | sort -u)
 [ -n "$helpOptions" ] || fail "no options read from glextinfo --help"
 
 case "$mode" in
@@ -28,16 +28,30 @@ man)
     done
     rendered=$(MANWIDTH=80 man -l "$file" 2>/dev/null)
     # The options that OPTIONS describes: its items begin 7 spaces in.
-    documented=$(sed -n '/^OPTIONS$/,/^[A-Z]/p' <<<"$rendered" | grep -Eo -- '^       --?[a-z]+(, --?[a-z]+)?' |
-        grep -Eo -- '--?[a-z]+' | sort -u)
+    documented=$(sed -n '/^OPTIONS$/,/^[A-Z]/p' <<<"$rendered" | grep -Eo -- '^       --?[a-z][a-z-]*(, --?[a-z][a-z-]*)?' |
+        grep -Eo -- '--?[a-z][a-z-]*' | sort -u)
     [ "$documented" = "$helpOptions" ] ||
         fail "the page's options differ from --help's: $(diff <(echo "$helpOptions") <(echo "$documented") | grep '^[<>]' | tr '\n' ' ')"
     grep -q "glextinfo $("$glextinfo" --version | cut -d' ' -f2)" <<<"$rendered" || fail "the page does not carry glextinfo's version"
+    # Every exit status that --help names, and the peers' pages.
+    statuses=$(sed -n '/^EXIT STATUS$/,/^[A-Z]/p' <<<"$rendered" | grep -Eo '^       [0-9]+( |$)' | tr -d ' ' | paste -sd' ' || true)
+    [ "$statuses" = "0 1 2 3 4" ] || fail "EXIT STATUS documents '$statuses', not 0 1 2 3 4"
+    seeAlso=$(sed -n '/^SEE ALSO$/,/^[A-Z]/p' <<<"$rendered" | tr -s ' \n' ' ')
+    for page in 'glxinfo(1)' 'eglinfo(1)' 'glewinfo(1)'; do
+        grep -qF "$page" <<<"$seeAlso" || fail "SEE ALSO lacks $page"
+    done
     echo "glextinfo.1 documents $(wc -l <<<"$documented") options and renders without warnings"
     ;;
 completion)
+    # The completion runs glextinfo itself for --list, as the words name it.
+    PATH="$(dirname "$glextinfo"):$PATH"
+    export PATH
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+    touch "$scratch/report-a.json" "$scratch/report-b.json" "$scratch/other.txt"
+    cd "$scratch"
     # The completion's answer for the words of a command line whose last word is
-    # being completed.
+    # being completed, split as bash splits them (at = too).
     complete() {
         bash -c '. "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _glextinfo; printf "%s\n" "${COMPREPLY[@]}" | sort' \
             complete "$file" "$@"
@@ -55,6 +69,12 @@ glextinfo --core --gles|1 2 3
 glextinfo --has|
 glextinfo --has GL_ARB_sync|
 glextinfo --has GL_ARB_sync --gles|
+glextinfo --gles =|1 2 3
+glextinfo --core --gles =|1 2 3
+glextinfo --compare|other.txt report-a.json report-b.json
+glextinfo --compare report-a.json|other.txt report-a.json report-b.json
+glextinfo --compare report-a.json report-b.json|
+glextinfo --list=GL_ARB_sync --compare|other.txt report-a.json report-b.json
 CASES
     while IFS='|' read -r words expected; do
         # shellcheck disable=SC2086
@@ -65,6 +85,18 @@ glextinfo --j|--json
 glextinfo --json --ver|--version
 glextinfo --g|--gles --glx
 glextinfo --gles 2|2
+glextinfo --gles = 2|2
+glextinfo --gles = 4|
+glextinfo --lim|--limits
+glextinfo --e|--egl --entry-points
+glextinfo --compare rep|report-a.json report-b.json
+glextinfo --compare report-a.json rep|report-a.json report-b.json
+glextinfo --list GL_ARB_vertex_b|GL_ARB_vertex_buffer_object
+glextinfo --list = gl_arb_vertex_buffer_o|GL_ARB_vertex_buffer_object
+glextinfo --gles 2 --list GL_OES_vertex_array_o|GL_OES_vertex_array_object
+glextinfo --list EGL_KHR_surfaceless_c|EGL_KHR_surfaceless_context
+glextinfo --list GL_XYZ_not_there|
+glextinfo --list GL_ARB_*|
 CASES
     echo "the completion offers the $(wc -l <<<"$offered") options of --help"
     ;;

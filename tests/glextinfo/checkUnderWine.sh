@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the cross-built glextinfo.exe under Wine: a WGL context on a hidden window,
 # the three WGL rows listed and fully found, --core, --json, --has in either letter
-# case, no driver to load, and a binding this build lacks refused as bad usage.
+# case, --limits, --list, no driver to load, and a binding this build lacks refused
+# as bad usage.
 #   checkUnderWine.sh GLEXTINFO_EXE
 # Runs inside tests/wgl/run-under-wine.sh, which has set up Wine and an X server.
 set -uo pipefail
@@ -60,6 +61,18 @@ for way in "" --core "--gles 2"; do
     last=$(tail -n1 <<<"$err")
     check "${last%% (error *}" "glextinfo: no OpenGL pixel format" "glextinfo.exe $way with no driver: its line, last"
 done
+
+# Limits through WGL's lookups (glGetInteger64v, glGetIntegeri_v) and opengl32's own.
+run --limits
+check "$status" 0 "glextinfo.exe --limits: status"
+check "$(grep -c '^limits: [0-9]* (unknown [0-9]*)$' <<<"$out")" 1 "glextinfo.exe --limits: heading"
+check "$(grep -Ec '^  GL_MAX_TEXTURE_SIZE +[0-9]+$' <<<"$out")" 1 "glextinfo.exe --limits: GL_MAX_TEXTURE_SIZE"
+check "$(grep -Ec '^  GL_MAX_COMPUTE_WORK_GROUP_SIZE +[0-9]+, [0-9]+, [0-9]+$' <<<"$out")" 1 \
+    "glextinfo.exe --limits: GL_MAX_COMPUTE_WORK_GROUP_SIZE"
+
+run --list 'wgl_arb_*'
+check "$status" 0 "glextinfo.exe --list: status"
+check "$(grep -c '^WGL_ARB_create_context$' <<<"$out")" 1 "glextinfo.exe --list: WGL_ARB_create_context"
 
 run --egl
 check "$status" 2 "glextinfo.exe --egl: status"

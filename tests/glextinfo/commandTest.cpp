@@ -61,7 +61,24 @@ TEST(glextinfoErrors, badUsageGivesTheMessageAndUsageOnStandardErrorAndStatus2)
         {{"--gles", "4"}, "--gles takes 1, 2 or 3, not '4'"},
         {{"--gles=x"}, "--gles takes 1, 2 or 3, not 'x'"},
         {{"--has"}, "--has needs at least one extension name"},
-        {{"--json", "--has", "GL_ARB_sync"}, "--has prints nothing, so it takes no --all or --json"},
+        {{"--json", "--has", "GL_ARB_sync"},
+         "--has prints nothing, so it takes no --all, --json, --limits, --entry-points or --list"},
+        {{"--limits", "--has", "GL_ARB_sync"},
+         "--has prints nothing, so it takes no --all, --json, --limits, --entry-points or --list"},
+        {{"--list", "GL_*", "--has", "GL_ARB_sync"},
+         "--has prints nothing, so it takes no --all, --json, --limits, --entry-points or --list"},
+        {{"--list"}, "--list needs a pattern"},
+        {{"--list", "a", "--list=b"}, "--list takes one pattern"},
+        {{"--list", "GL_*", "--json"},
+         "--list prints names alone, so it takes no --all, --json, --limits or --entry-points"},
+        {{"--entry-points", "--list=GL_*"},
+         "--list prints names alone, so it takes no --all, --json, --limits or --entry-points"},
+        {{"--compare", "a.json"}, "--compare needs two reports: A.json B.json, - for standard input"},
+        {{"--compare", "a.json", "b.json", "--json"},
+         "--compare reads two reports and makes no context, so it takes no other option"},
+        {{"--core", "--compare", "a.json", "b.json"},
+         "--compare reads two reports and makes no context, so it takes no other option"},
+        {{"--compare", "-", "-"}, "--compare reads standard input once: - for A or B, not both"},
         {{"--egl", "--glx"}, "--egl and --glx exclude each other"},
         {{"--core", "--gles", "2"}, "--core and --gles 2 exclude each other"},
         {{"--gles", "2", "--gles", "3"}, "--gles 2 and --gles 3 exclude each other"},
@@ -112,12 +129,15 @@ TEST(glextinfoErrors, aContextThatCannotBeMadeGivesOneLineAndStatus3)
         // No server listens there: the socket does not exist, so this fails at once.
         {{"--glx", "--core"}, {{"DISPLAY", ":65000"}}, "glextinfo: --glx: cannot open display :65000"},
         // Mesa's desktop versions capped below the first core profile.
-        {{"--core"}, {{"MESA_GL_VERSION_OVERRIDE", "3.1"}},
+        {{"--core"},
+         {{"MESA_GL_VERSION_OVERRIDE", "3.1"}},
          "glextinfo: --core: the driver offers no core profile of 3.2 or later"},
-        {{"--core", "--has", "GL_ARB_sync"}, {{"MESA_GL_VERSION_OVERRIDE", "3.1"}},
+        {{"--core", "--has", "GL_ARB_sync"},
+         {{"MESA_GL_VERSION_OVERRIDE", "3.1"}},
          "glextinfo: --core: the driver offers no core profile of 3.2 or later"},
         // Mesa's ES versions capped at 2.0.
-        {{"--gles", "3"}, {{"MESA_GLES_VERSION_OVERRIDE", "2.0"}},
+        {{"--gles", "3"},
+         {{"MESA_GLES_VERSION_OVERRIDE", "2.0"}},
          "glextinfo: --gles 3: the driver offers no OpenGL ES 3 context"},
     };
     for (const noContextCase& tested : cases) {
@@ -171,7 +191,8 @@ TEST(glextinfoErrors, noDriverGivesOneLineAndStatus3ForEveryWayOfMakingAContext)
                 EXPECT_EQ(run.err.back(), '\n') << label;
                 // The loader's message, which names the path it searched.
                 if (noDriver.count("LIBGL_DRIVERS_PATH")) {
-                    EXPECT_NE(run.err.find("; the driver said: "), std::string::npos) << label << ": " << run.err;
+                    EXPECT_NE(run.err.find("; the driver said: "), std::string::npos)
+                        << label << ": " << run.err;
                     EXPECT_NE(run.err.find("/nonexistent"), std::string::npos) << label << ": " << run.err;
                 }
             }
@@ -237,7 +258,8 @@ TEST(glextinfoMissingEntryPoints, areNamedInTheirRows)
         EXPECT_EQ(row.at("missing").get<std::vector<std::string>>(), expectedMissing) << name;
         const std::size_t total =
             rowNames(name, reportedContext(report.at("version"), report.at("profile"))).size();
-        EXPECT_EQ(row.at("found"), row.at("listed").get<bool>() ? total - expectedMissing.size() : 0u) << name;
+        EXPECT_EQ(row.at("found"), row.at("listed").get<bool>() ? total - expectedMissing.size() : 0u)
+            << name;
     }
 
     const glextinfoRun lines = runGlextinfo({}, hiding);
@@ -251,20 +273,45 @@ TEST(glextinfoMissingEntryPoints, areNamedInTheirRows)
 TEST(glextinfoJson, keepsAnyBytesOfANameAsJson)
 {
     report shown;
-    shown.context = {"EGL", "Vendor \"quoted\"", "back\\slash", "1.0", "compatibility"};
+    shown.context = {"EGL", "Vendor \"quoted\"", "back\\slash", "1.0", "", "compatibility", std::nullopt, ""};
     shown.extensions = {"", "GL_\t\x01tab", "GL_\xff\xfe", "GL_caf\xc3\xa9", "GL_ARB_sync"};
-    shown.known = knownRows(shown.extensions);
+    shown.known = knownRows(shown.extensions, "EGL");
     const json parsed = json::parse(jsonText(shown));
     EXPECT_EQ(parsed.at("vendor"), "Vendor \"quoted\"");
     EXPECT_EQ(parsed.at("renderer"), "back\\slash");
     // Bytes that are not UTF-8 come out as U+FFFD; valid UTF-8 stays as it is.
-    const std::vector<std::string> expected = {"", "GL_\t\x01tab", "GL_\xef\xbf\xbd\xef\xbf\xbd", "GL_caf\xc3\xa9",
-                                               "GL_ARB_sync"};
+    const std::vector<std::string> expected = {"", "GL_\t\x01tab", "GL_\xef\xbf\xbd\xef\xbf\xbd",
+                                               "GL_caf\xc3\xa9", "GL_ARB_sync"};
     EXPECT_EQ(parsed.at("extensions").get<std::vector<std::string>>(), expected);
     const auto sync = std::find_if(parsed.at("known").begin(), parsed.at("known").end(),
                                    [](const json& row) { return row.at("name") == "GL_ARB_sync"; });
     ASSERT_NE(sync, parsed.at("known").end());
     EXPECT_TRUE(sync->at("listed").get<bool>());
+}
+
+// In the lines a driver's control bytes cannot reach the terminal: each, and the
+// backslash that would make an escape ambiguous, is written as \xHH; other bytes stay.
+TEST(glextinfoLines, escapeControlBytesOfTheDriversStrings)
+{
+    report shown;
+    shown.context = {"EGL",         "Vendor\x1b[31m", "tab\there",  "4.5\r\n",
+                     "back\\slash", "compatibility",  std::nullopt, ""};
+    shown.windowSystem.vendor = "bell\a";
+    shown.windowSystem.clientExtensions = {"EGL_\x7f"};
+    shown.extensions = {"GL_\x01name", "GL_caf\xc3\xa9"};
+    shown.known = knownRows(shown.extensions, "EGL");
+    const std::string text = humanText(shown, {true, false});
+    for (const char* line :
+         {"vendor: Vendor\\x1B[31m\n", "renderer: tab\\x09here\n", "version: 4.5\\x0D\\x0A\n",
+          "shading language: back\\x5Cslash\n", "EGL vendor: bell\\x07\n", "  EGL_\\x7F\n",
+          "  GL_\\x01name\n", "  GL_caf\xc3\xa9\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in:\n" << text;
+    for (const char c : text)
+        EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << static_cast<int>(c);
+    EXPECT_EQ(text.find('\x7f'), std::string::npos);
+    // No versions section without version rows, and no WGL rows off WGL.
+    EXPECT_EQ(text.find("versions:"), std::string::npos);
+    EXPECT_EQ(text.find("WGL_"), std::string::npos);
 }
 
 } // namespace

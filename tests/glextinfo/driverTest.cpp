@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -54,8 +55,29 @@ void PrintTo(const contextCase& tested, std::ostream* out)
 // What the driver says on a context of the case's kind, read without the registry.
 struct driverView {
     std::vector<std::string> names; // both strings' names, sorted
-    std::string version;
+    std::string version, glsl;
+    std::optional<GLint> flags, resetStrategy; // where the context's version has them
+    // The binding's own strings: EGL's version, vendor, client APIs and client
+    // extensions; GLX's version, client vendor and server strings.
+    std::string systemVersion, systemVendor, clientApis, clientExtensions, serverVendor, serverVersion;
 };
+
+// glGetIntegerv as the test asks it: none when the query is an error.
+std::optional<GLint> integerOrError(GLenum name)
+{
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    if (glGetError() != GL_NO_ERROR)
+        return std::nullopt;
+    return value;
+}
+
+std::string orEmpty(const char* text)
+{
+    return text ? text : "";
+}
 
 driverView readDriver(const contextCase& tested)
 {
@@ -73,12 +95,36 @@ driverView readDriver(const contextCase& tested)
     const auto getStringi = reinterpret_cast<PFNGLGETSTRINGIPROC>(
         egl ? eglGetProcAddress("glGetStringi")
             : glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glGetStringi")));
-    const char* bindingNames = egl ? eglQueryString(eglGetCurrentDisplay(), EGL_EXTENSIONS)
-                                   : glXQueryExtensionsString(glXGetCurrentDisplay(),
-                                                              DefaultScreen(glXGetCurrentDisplay()));
+    const char* bindingNames =
+        egl ? eglQueryString(eglGetCurrentDisplay(), EGL_EXTENSIONS)
+            : glXQueryExtensionsString(glXGetCurrentDisplay(), DefaultScreen(glXGetCurrentDisplay()));
     const auto glNames = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     view.names = driverNames(glNames, getStringi, bindingNames);
     view.version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const bool es = tested.request.kind == contextKind::es;
+    const std::string numbers = view.version.substr(view.version.find_first_of("0123456789"));
+    const int version = (numbers[0] - '0') * 10 + (numbers[2] - '0');
+    if (!(es && version < 20))
+        view.glsl = orEmpty(reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION)));
+    if (es ? version >= 32 : version >= 30)
+        view.flags = integerOrError(GL_CONTEXT_FLAGS);
+    if (version >= (es ? 32 : 45))
+        view.resetStrategy = integerOrError(GL_RESET_NOTIFICATION_STRATEGY);
+    if (egl) {
+        const EGLDisplay display = eglGetCurrentDisplay();
+        view.systemVersion = orEmpty(eglQueryString(display, EGL_VERSION));
+        view.systemVendor = orEmpty(eglQueryString(display, EGL_VENDOR));
+        view.clientApis = orEmpty(eglQueryString(display, EGL_CLIENT_APIS));
+        view.clientExtensions = orEmpty(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS));
+    } else {
+        Display* display = glXGetCurrentDisplay();
+        int major = 0, minor = 0;
+        glXQueryVersion(display, &major, &minor);
+        view.systemVersion = std::to_string(major) + '.' + std::to_string(minor);
+        view.systemVendor = orEmpty(glXGetClientString(display, GLX_VENDOR));
+        view.serverVendor = orEmpty(glXQueryServerString(display, DefaultScreen(display), GLX_VENDOR));
+        view.serverVersion = orEmpty(glXQueryServerString(display, DefaultScreen(display), GLX_VERSION));
+    }
     return view;
 }
 
@@ -112,9 +158,48 @@ TEST_P(glextinfoOnContext, jsonAgreesWithTheDriverAndTheTable)
     EXPECT_EQ(run.err, "");
     const json report = json::parse(run.out); // throws, and so fails, on anything but JSON
 
+    EXPECT_EQ(report.at("schema"), 2);
     EXPECT_EQ(report.at("binding"), tested.binding);
     EXPECT_EQ(report.at("profile"), tested.profile);
     EXPECT_EQ(report.at("version"), driver.version);
+    EXPECT_EQ(report.at("glslVersion"), driver.glsl);
+    if (driver.flags) {
+        std::vector<std::string> flags;
+        const std::pair<GLint, const char*> bits[] = {
+            {GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT, "forward-compatible"},
+            {GL_CONTEXT_FLAG_DEBUG_BIT, "debug"},
+            {GL_CONTEXT_FLAG_ROBUST_ACCESS_BIT, "robust"},
+            {GL_CONTEXT_FLAG_NO_ERROR_BIT, "no-error"}};
+        for (const auto& [bit, name] : bits)
+            if (*driver.flags & bit)
+                flags.emplace_back(name);
+        EXPECT_EQ(report.at("flags"), flags);
+    } else if (tested.request.kind != contextKind::es || tested.request.esVersion == 1) {
+        EXPECT_TRUE(report.at("flags").is_null()) << report.at("flags");
+    }
+    if (driver.resetStrategy) {
+        EXPECT_EQ(report.at("resetStrategy"),
+                  *driver.resetStrategy == GL_LOSE_CONTEXT_ON_RESET   ? "lose-context-on-reset"
+                  : *driver.resetStrategy == GL_NO_RESET_NOTIFICATION ? "no-reset-notification"
+                                                                      : "other");
+    }
+    const json& system = report.at("windowSystem");
+    EXPECT_EQ(system.at("version"), driver.systemVersion);
+    EXPECT_EQ(system.at("vendor"), driver.systemVendor);
+    EXPECT_EQ(system.at("clientApis"), driver.clientApis);
+    EXPECT_EQ(system.at("serverVendor"), driver.serverVendor);
+    EXPECT_EQ(system.at("serverVersion"), driver.serverVersion);
+    EXPECT_FALSE(driver.systemVersion.empty());
+    // EGL's client extensions stand apart from the display's, which are among the names.
+    std::vector<std::string> clientExtensions;
+    std::istringstream clientWords(driver.clientExtensions);
+    for (std::string word; clientWords >> word;)
+        clientExtensions.push_back(word);
+    EXPECT_EQ(system.at("clientExtensions"), clientExtensions);
+    if (tested.request.binding == bindingChoice::egl) {
+        EXPECT_NE(std::find(clientExtensions.begin(), clientExtensions.end(), "EGL_EXT_platform_base"),
+                  clientExtensions.end());
+    }
     EXPECT_FALSE(report.at("vendor").get<std::string>().empty());
     EXPECT_FALSE(report.at("renderer").get<std::string>().empty());
     const auto [major, minor] = versionNumbers(driver.version);
@@ -137,7 +222,8 @@ TEST_P(glextinfoOnContext, jsonAgreesWithTheDriverAndTheTable)
                                      tested.request.kind == contextKind::core};
     std::vector<std::string> versions;
     for (const std::string& row : tableRows())
-        if (const auto version = versionOfRow(row); version && version->es == context.es && !(context.es && major < 2))
+        if (const auto version = versionOfRow(row);
+            version && version->es == context.es && !(context.es && major < 2))
             versions.push_back(row);
     const json& shownVersions = report.at("versions");
     ASSERT_EQ(shownVersions.size(), versions.size());
@@ -153,8 +239,12 @@ TEST_P(glextinfoOnContext, jsonAgreesWithTheDriverAndTheTable)
         EXPECT_EQ(row.at("missing"), json::array());
     }
 
+    // The rows of another binding's names are left out: WGL's on EGL and GLX.
     const json& known = report.at("known");
-    const std::vector<std::string> extensions = tableExtensions();
+    std::vector<std::string> extensions;
+    for (const std::string& row : tableExtensions())
+        if (row.rfind("WGL_", 0) != 0)
+            extensions.push_back(row);
     ASSERT_EQ(known.size(), extensions.size());
     int listedRows = 0;
     for (std::size_t i = 0; i < extensions.size(); ++i) {
@@ -169,6 +259,9 @@ TEST_P(glextinfoOnContext, jsonAgreesWithTheDriverAndTheTable)
         // Mesa has every entry point of every extension it lists.
         EXPECT_EQ(row.at("found"), listed ? rowSize : 0u);
         EXPECT_EQ(row.at("missing"), json::array());
+        if (listed) {
+            EXPECT_EQ(row.at("loaded"), rowNames(extensions[i], context));
+        }
     }
     if (tested.request.kind != contextKind::es) {
         EXPECT_GT(listedRows, 0) << "a desktop context lists some known extension";
@@ -192,11 +285,41 @@ TEST_P(glextinfoOnContext, linesSayTheSameAsTheJson)
     const auto glCount = std::count_if(names.begin(), names.end(),
                                        [](const std::string& name) { return name.rfind("GL_", 0) == 0; });
     std::ostringstream expected;
-    for (const char* key : {"binding", "vendor", "renderer", "version", "profile"})
+    for (const char* key : {"binding", "vendor", "renderer", "version"})
         expected << key << ": " << report.at(key).get<std::string>() << '\n';
+    const std::string glsl = report.at("glslVersion");
+    expected << "shading language: " << (glsl.empty() ? "none" : glsl) << '\n';
+    expected << "profile: " << report.at("profile").get<std::string>() << '\n';
+    std::string flags = "unknown";
+    if (!report.at("flags").is_null()) {
+        flags.clear();
+        for (const json& flag : report.at("flags"))
+            flags += (flags.empty() ? "" : ", ") + flag.get<std::string>();
+        if (flags.empty())
+            flags = "none";
+    }
+    expected << "flags: " << flags << '\n';
+    const std::string reset = report.at("resetStrategy");
+    expected << "reset strategy: " << (reset.empty() ? "unknown" : reset) << '\n';
+    const json& system = report.at("windowSystem");
+    for (const auto& [key, label] :
+         std::vector<std::pair<const char*, const char*>>{{"version", "version"},
+                                                          {"vendor", "vendor"},
+                                                          {"clientApis", "client APIs"},
+                                                          {"serverVendor", "server vendor"},
+                                                          {"serverVersion", "server version"}})
+        if (!system.at(key).get<std::string>().empty())
+            expected << tested.binding << ' ' << label << ": " << system.at(key).get<std::string>() << '\n';
+    if (!system.at("clientExtensions").empty()) {
+        expected << tested.binding << " client extensions: " << system.at("clientExtensions").size() << '\n';
+        for (const json& name : system.at("clientExtensions"))
+            expected << "  " << name.get<std::string>() << '\n';
+    }
     expected << "extensions: " << names.size() << " (GL " << glCount << ", " << tested.binding << ' '
              << static_cast<std::ptrdiff_t>(names.size()) - glCount << ")\n";
-    expected << "versions: " << report.at("versions").size() << '\n';
+    // No versions section without version rows.
+    if (!report.at("versions").empty())
+        expected << "versions: " << report.at("versions").size() << '\n';
     std::istringstream lines(lineRun.out);
     std::string head;
     for (std::string line; head.size() < expected.str().size() && std::getline(lines, line);)
@@ -265,7 +388,8 @@ const std::pair<int, int> everyCoreVersion[] = {{4, 6}, {4, 5}, {4, 4}, {4, 3}, 
 // The highest core version this test makes itself through EGL, asking from 4.6 down.
 std::pair<int, int> highestEglCore()
 {
-    const EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    const EGLDisplay display =
+        eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLConfig config = nullptr;
     EGLint count = 0;
     const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
@@ -274,9 +398,12 @@ std::pair<int, int> highestEglCore()
         !eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1)
         return {0, 0};
     for (const auto& [major, minor] : everyCoreVersion) {
-        const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,       major,
-                                     EGL_CONTEXT_MINOR_VERSION,       minor,
-                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+        const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                     major,
+                                     EGL_CONTEXT_MINOR_VERSION,
+                                     minor,
+                                     EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                     EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                      EGL_NONE};
         const EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, attributes);
         if (context != EGL_NO_CONTEXT) {
@@ -308,8 +435,13 @@ std::pair<int, int> highestGlxCore(const std::string& name)
     for (const auto& [major, minor] : everyCoreVersion) {
         if (!configs || count < 1 || !create)
             break;
-        const int attributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB, major, GLX_CONTEXT_MINOR_VERSION_ARB, minor,
-                                  GLX_CONTEXT_PROFILE_MASK_ARB,  GLX_CONTEXT_CORE_PROFILE_BIT_ARB, None};
+        const int attributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB,
+                                  major,
+                                  GLX_CONTEXT_MINOR_VERSION_ARB,
+                                  minor,
+                                  GLX_CONTEXT_PROFILE_MASK_ARB,
+                                  GLX_CONTEXT_CORE_PROFILE_BIT_ARB,
+                                  None};
         const GLXContext context = create(display, configs[0], nullptr, True, attributes);
         XSync(display, False);
         if (context) {
@@ -384,8 +516,9 @@ TEST(glextinfoCore, asksFromTheHighestVersionDownAndReportsTheFirstTheDriverMake
             environment["MESA_GL_VERSION_OVERRIDE"] = tested.versionOverride;
         const scratchDirectory directory("glextinfo-core");
         const std::string trace = directory.path + "/core.trace";
-        const glextinfoRun run = runGlextinfo({tested.glx ? "--glx" : "--egl", "--core", "--json"}, environment,
-                                              apitraceLauncher(trace, tested.glx ? "gl" : "egl"));
+        const glextinfoRun run =
+            runGlextinfo({tested.glx ? "--glx" : "--egl", "--core", "--json"}, environment,
+                         apitraceLauncher(trace, tested.glx ? "gl" : "egl"));
         ASSERT_EQ(run.status, 0) << run.err;
         const json report = json::parse(run.out);
         EXPECT_EQ(report.at("profile"), "core");
@@ -403,7 +536,8 @@ TEST(glextinfoCore, asksFromTheHighestVersionDownAndReportsTheFirstTheDriverMake
             askedInOrder.push_back(each.version);
         EXPECT_EQ(askedInOrder, expected);
         for (std::size_t i = 0; i < asked.size(); ++i)
-            EXPECT_EQ(asked[i].made, i + 1 == asked.size()) << asked[i].version.first << '.' << asked[i].version.second;
+            EXPECT_EQ(asked[i].made, i + 1 == asked.size())
+                << asked[i].version.first << '.' << asked[i].version.second;
     }
 }
 

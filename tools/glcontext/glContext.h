@@ -36,7 +36,8 @@ inline contextRequest compatibilityRequest(bindingChoice binding)
     request.binding = binding;
     return request;
 }
-inline contextRequest coreRequest(bindingChoice binding, glVersion version = {0, 0}, bool forwardCompatible = false)
+inline contextRequest coreRequest(bindingChoice binding, glVersion version = {0, 0},
+                                  bool forwardCompatible = false)
 {
     contextRequest request = compatibilityRequest(binding);
     request.kind = contextKind::core;
@@ -52,12 +53,30 @@ inline contextRequest esRequest(bindingChoice binding, int version)
     return request;
 }
 
+// What the window-system binding says of itself, for a report beside the context's
+// own strings; a fact the binding does not have stays empty.
+struct windowSystemFacts {
+    std::string version;                     // EGL_VERSION; GLX: glXQueryVersion's "major.minor"
+    std::string vendor;                      // EGL_VENDOR; GLX: the client library's GLX_VENDOR
+    std::string clientApis;                  // EGL_CLIENT_APIS
+    std::string clientExtensions;            // EGL's client extensions, asked of no display
+    std::string serverVendor, serverVersion; // GLX: the X server's GLX_VENDOR and GLX_VERSION
+};
+
+// An entry point as the binding's lookup answers it.
+using glProcedure = void (*)();
+
 // A context made current by makeContext. Destroying it releases it where it is still
 // current on the calling thread, then destroys it and whatever was opened for it
 // (display, surface, window).
 class madeContext {
 public:
     virtual ~madeContext() = default;
+    virtual windowSystemFacts facts() const = 0;
+    // The binding's own lookup (eglGetProcAddress, glXGetProcAddressARB,
+    // wglGetProcAddress), for a command that a program needs whatever the registry
+    // loaded; null when the binding has none of that name.
+    virtual glProcedure procAddress(const char* name) const = 0;
 };
 
 // Why no context was made: the binding itself failed (no display, no driver, no
@@ -73,8 +92,8 @@ std::unique_ptr<madeContext> makeContext(const contextRequest& request, contextE
 
 // The core versions to ask for, highest first: a driver may give exactly the
 // version asked, so the highest it offers is found by asking down to 3.2.
-inline constexpr glVersion coreVersions[] = {{4, 6}, {4, 5}, {4, 4}, {4, 3}, {4, 2}, {4, 1},
-                                             {4, 0}, {3, 3}, {3, 2}};
+inline constexpr glVersion coreVersions[] = {{4, 6}, {4, 5}, {4, 4}, {4, 3}, {4, 2},
+                                             {4, 1}, {4, 0}, {3, 3}, {3, 2}};
 
 // What the makers share: the versions to ask for on a core request, in order, and
 // the words for having none of them.

@@ -56,6 +56,23 @@ public:
     eglContext(const eglContext&) = delete;
     eglContext& operator=(const eglContext&) = delete;
 
+    windowSystemFacts facts() const override
+    {
+        const auto text = [](EGLDisplay on, EGLint name) {
+            const char* value = eglQueryString(on, name);
+            return std::string(value ? value : "");
+        };
+        windowSystemFacts facts;
+        facts.version = text(display, EGL_VERSION);
+        facts.vendor = text(display, EGL_VENDOR);
+        facts.clientApis = text(display, EGL_CLIENT_APIS);
+        facts.clientExtensions = text(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+        // Asking of no display is an error where EGL has no client extensions.
+        eglGetError();
+        return facts;
+    }
+    glProcedure procAddress(const char* name) const override { return eglGetProcAddress(name); }
+
     const EGLDisplay display;
     EGLContext context = EGL_NO_CONTEXT;
 };
@@ -77,9 +94,10 @@ EGLint renderableBit(const contextRequest& request)
 EGLContext createCore(EGLDisplay display, EGLConfig config, const contextRequest& request)
 {
     for (const glVersion version : coreVersionsToAsk(request)) {
-        std::vector<EGLint> attributes = {EGL_CONTEXT_MAJOR_VERSION,       version.major,
-                                          EGL_CONTEXT_MINOR_VERSION,       version.minor,
-                                          EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT};
+        std::vector<EGLint> attributes = {
+            EGL_CONTEXT_MAJOR_VERSION,       version.major,
+            EGL_CONTEXT_MINOR_VERSION,       version.minor,
+            EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT};
         if (request.forwardCompatible)
             attributes.insert(attributes.end(), {EGL_CONTEXT_OPENGL_FORWARD_COMPATIBLE, EGL_TRUE});
         attributes.push_back(EGL_NONE);
@@ -99,7 +117,8 @@ std::unique_ptr<madeContext> makeEGLContext(const contextRequest& request, conte
         error = {contextError::binding, "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)"};
         return nullptr;
     }
-    const EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    const EGLDisplay display =
+        eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (display == EGL_NO_DISPLAY) {
         error = {contextError::binding, eglFailure("no surfaceless EGL display")};
         return nullptr;
@@ -111,7 +130,8 @@ std::unique_ptr<madeContext> makeEGLContext(const contextRequest& request, conte
     // From here the display is released with the context, made or not.
     auto made = std::make_unique<eglContext>(display);
     const bool es = request.kind == contextKind::es;
-    const std::string esContext = "the driver offers no OpenGL ES " + std::to_string(request.esVersion) + " context";
+    const std::string esContext =
+        "the driver offers no OpenGL ES " + std::to_string(request.esVersion) + " context";
     if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
         error = {contextError::kind, eglFailure("eglBindAPI failed")};
         return nullptr;

@@ -70,14 +70,30 @@ public:
         XCloseDisplay(display);
     }
 
+    windowSystemFacts facts() const override
+    {
+        const auto text = [](const char* value) { return std::string(value ? value : ""); };
+        windowSystemFacts facts;
+        int major = 0, minor = 0;
+        if (glXQueryVersion(display, &major, &minor))
+            facts.version = std::to_string(major) + '.' + std::to_string(minor);
+        facts.vendor = text(glXGetClientString(display, GLX_VENDOR));
+        facts.serverVendor = text(glXQueryServerString(display, DefaultScreen(display), GLX_VENDOR));
+        facts.serverVersion = text(glXQueryServerString(display, DefaultScreen(display), GLX_VERSION));
+        return facts;
+    }
+    glProcedure procAddress(const char* name) const override
+    {
+        return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name));
+    }
+
     Display* display = nullptr;
     GLXContext context = nullptr;
     GLXPbuffer pbuffer = 0;
 };
 
 // A context made by create(), or null with xError naming the server's refusal.
-template <typename creator>
-GLXContext createChecked(Display* display, creator create, std::string& xError)
+template <typename creator> GLXContext createChecked(Display* display, creator create, std::string& xError)
 {
     GLXContext context = create();
     xError = xErrorTrap::check(display);
@@ -109,7 +125,9 @@ GLXContext createWithAttributes(Display* display, GLXFBConfig config, const std:
 std::unique_ptr<madeContext> makeGLXContext(const contextRequest& request, contextError& error)
 {
     const char* environmentName = std::getenv("DISPLAY");
-    const std::string name = !request.display.empty() ? request.display : environmentName ? environmentName : "";
+    const std::string name = !request.display.empty() ? request.display
+                             : environmentName        ? environmentName
+                                                      : "";
     if (name.empty()) {
         error = {contextError::binding, "DISPLAY is not set"};
         return nullptr;
@@ -146,7 +164,8 @@ std::unique_ptr<madeContext> makeGLXContext(const contextRequest& request, conte
     switch (request.kind) {
     case contextKind::compatibility:
         made->context = createChecked(
-            display, [&] { return glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True); }, xError);
+            display, [&] { return glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True); },
+            xError);
         if (!made->context)
             error = {contextError::kind, withXError("glXCreateNewContext failed", xError)};
         break;
@@ -180,9 +199,9 @@ std::unique_ptr<madeContext> makeGLXContext(const contextRequest& request, conte
                                              GLX_CONTEXT_PROFILE_MASK_ARB,  GLX_CONTEXT_ES_PROFILE_BIT_EXT};
         made->context = createWithAttributes(display, config, attributes, xError);
         if (!made->context)
-            error = {contextError::kind,
-                     withXError("the driver offers no OpenGL ES " + std::to_string(request.esVersion) + " context",
-                                xError)};
+            error = {contextError::kind, withXError("the driver offers no OpenGL ES " +
+                                                        std::to_string(request.esVersion) + " context",
+                                                    xError)};
         break;
     }
     }

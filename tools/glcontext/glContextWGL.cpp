@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
 #include <string>
 
 #include "glContext.h"
@@ -34,6 +35,19 @@ public:
             ReleaseDC(window, deviceContext);
         if (window)
             DestroyWindow(window);
+    }
+
+    // WGL says nothing of its own version or vendor.
+    windowSystemFacts facts() const override { return {}; }
+    glProcedure procAddress(const char* name) const override
+    {
+        const PROC found = wglGetProcAddress(name);
+        // Some drivers answer 1, 2, 3 or -1 for a name they lack; OpenGL 1.1's own
+        // commands are opengl32's exports and never found this way.
+        const auto value = reinterpret_cast<std::intptr_t>(found);
+        if (found && value != 1 && value != 2 && value != 3 && value != -1)
+            return reinterpret_cast<glProcedure>(found);
+        return reinterpret_cast<glProcedure>(GetProcAddress(GetModuleHandleA("opengl32.dll"), name));
     }
 
     HWND window = nullptr;
@@ -115,8 +129,14 @@ std::unique_ptr<madeContext> makeWGLContext(const contextRequest& request, conte
     if (request.kind == contextKind::core) {
         for (const glVersion version : coreVersionsToAsk(request)) {
             const int flags = request.forwardCompatible ? contextForwardCompatibleBit : 0;
-            const int attributes[] = {contextMajorVersion, version.major,         contextMinorVersion, version.minor,
-                                      contextProfileMask,  contextCoreProfileBit, contextFlags,        flags,
+            const int attributes[] = {contextMajorVersion,
+                                      version.major,
+                                      contextMinorVersion,
+                                      version.minor,
+                                      contextProfileMask,
+                                      contextCoreProfileBit,
+                                      contextFlags,
+                                      flags,
                                       0};
             if (replaceContext(*made, create, attributes))
                 return made;
@@ -124,10 +144,16 @@ std::unique_ptr<madeContext> makeWGLContext(const contextRequest& request, conte
         error = {contextError::kind, noCoreProfile(request)};
         return nullptr;
     }
-    const int attributes[] = {contextMajorVersion, request.esVersion, contextMinorVersion, 0,
-                              contextProfileMask,  contextEsProfileBit, 0};
+    const int attributes[] = {contextMajorVersion,
+                              request.esVersion,
+                              contextMinorVersion,
+                              0,
+                              contextProfileMask,
+                              contextEsProfileBit,
+                              0};
     if (replaceContext(*made, create, attributes))
         return made;
-    error = {contextError::kind, "the driver offers no OpenGL ES " + std::to_string(request.esVersion) + " context"};
+    error = {contextError::kind,
+             "the driver offers no OpenGL ES " + std::to_string(request.esVersion) + " context"};
     return nullptr;
 }

@@ -1,14 +1,25 @@
 #include "driverOutput.h"
 
+#include <fcntl.h>
+
 #ifdef _WIN32
-#include <io.h> // the C runtime's dup, dup2 and close
+#include <io.h> // the C runtime's dup, dup2, open and close
 #else
 #include <unistd.h>
 #endif
 
 namespace {
 
-constexpr int outFd = 1, errFd = 2;
+constexpr int inFd = 0, outFd = 1, errFd = 2;
+
+bool isOpen(int fd)
+{
+#ifdef _WIN32
+    return _get_osfhandle(fd) != -1;
+#else
+    return fcntl(fd, F_GETFD) != -1;
+#endif
+}
 
 // Points fd at target, first writing out what stdio holds for either, so that
 // nothing buffered before lands after.
@@ -29,6 +40,25 @@ void putBack(int fd, int& saved)
 }
 
 } // namespace
+
+void holdStandardDescriptors()
+{
+#ifdef _WIN32
+    const char* const nowhere = "NUL";
+#else
+    const char* const nowhere = "/dev/null";
+#endif
+    // In order, so that open, which takes the lowest free descriptor, fills each in place.
+    for (const int fd : {inFd, outFd, errFd}) {
+        if (isOpen(fd))
+            continue;
+        const int opened = open(nowhere, fd == inFd ? O_WRONLY : O_RDONLY);
+        if (opened >= 0 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+}
 
 outputAside::outputAside()
 {

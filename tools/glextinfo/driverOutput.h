@@ -6,6 +6,13 @@
 #include <cstdio>
 #include <string>
 
+// Fills each of descriptors 0, 1 and 2 that is closed with /dev/null (NUL), opened
+// so that using it as its stream fails as the closed one would: standard input for
+// writing only, standard output and error for reading only. Every descriptor opened
+// later then lands above 2, so that neither the driver's files nor the duplicates
+// below take the place of a standard stream. Call it first.
+void holdStandardDescriptors();
+
 // From its making to the end of the process, descriptor 1 points at standard error,
 // so that standard output carries only what glextinfo writes through ownOutput():
 // the driver may write while the context is made, used or destroyed, and at exit.
@@ -17,8 +24,7 @@ public:
 
     // Standard output back as it was for the length of write, then aside again;
     // write's answer.
-    template <typename writer>
-    auto ownOutput(writer write)
+    template <typename writer> auto ownOutput(writer write)
     {
         restore();
         const auto answer = write();

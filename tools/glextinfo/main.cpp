@@ -1,10 +1,12 @@
 // glextinfo: what the extension registry finds on this machine's driver, for people
-// (lines), for programs (--json) and for scripts (--has, by exit status alone).
+// (lines), for programs (--json), for scripts (--has, by exit status alone; --list)
+// and for bug reports (--compare, what two reports differ in).
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "compare.h"
 #include "driverOutput.h"
 #include "glContext.h"
 #include "glExtension.h"
@@ -14,7 +16,15 @@
 
 namespace {
 
-enum exitStatus { done = 0, notSupported = 1, notWritten = 1, badUsage = 2, noContext = 3 };
+enum exitStatus {
+    done = 0,
+    notSupported = 1,
+    noMatch = 1,
+    notWritten = 1,
+    badUsage = 2,
+    noContext = 3,
+    notAReport = 4
+};
 
 const char* bindingName(bindingChoice binding)
 {
@@ -48,7 +58,8 @@ std::string optionOf(const contextRequest& request, const contextError& error)
 // The one line of a context that cannot be made: what failed and, when the driver
 // said something meanwhile, the first thing it said, which is where it names a
 // driver it could not load.
-std::string noContextLine(const contextRequest& request, const contextError& error, const std::string& driverSaid)
+std::string noContextLine(const contextRequest& request, const contextError& error,
+                          const std::string& driverSaid)
 {
     const std::string option = optionOf(request, error);
     std::string line = "glextinfo: " + (option.empty() ? "" : option + ": ") + error.reason;
@@ -66,10 +77,29 @@ int write(const std::string& text)
     return done;
 }
 
+int compare(const std::vector<std::string>& files)
+{
+    std::string texts[2];
+    for (std::size_t i = 0; i < 2; ++i) {
+        std::string why;
+        if (!readReport(files[i], texts[i], why)) {
+            std::fprintf(stderr, "glextinfo: %s: %s\n",
+                         files[i] == "-" ? "standard input" : escapedText(files[i]).c_str(), why.c_str());
+            return notAReport;
+        }
+    }
+    const comparison compared = compareReports(files[0], texts[0], files[1], texts[1]);
+    std::fputs(compared.err.c_str(), stderr);
+    const int written = write(compared.out);
+    return written == done ? compared.status : written;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Before anything opens a descriptor, so that none lands on a closed standard one.
+    holdStandardDescriptors();
     std::string error;
     const auto parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!parsed) {
@@ -81,7 +111,16 @@ int main(int argc, char** argv)
     // The registry's version: the command is built and released with it.
     if (parsed->version)
         return write("glextinfo " + std::to_string(GLEXTENSION_VERSION_MAJOR) + "." +
-                     std::to_string(GLEXTENSION_VERSION_MINOR) + "." + std::to_string(GLEXTENSION_VERSION_PATCH) + "\n");
+                     std::to_string(GLEXTENSION_VERSION_MINOR) + "." +
+                     std::to_string(GLEXTENSION_VERSION_PATCH) + "\n");
+    if (!parsed->compare.empty()) {
+        if (parsed->compare[0] == "-" && parsed->compare[1] == "-") {
+            std::fprintf(stderr, "glextinfo: --compare reads standard input once: - for A or B, not both\n%s",
+                         usageText());
+            return badUsage;
+        }
+        return compare(parsed->compare);
+    }
 
     // The driver writes where it likes; glextinfo's standard output is its own.
     outputAside driverOutputAside;
@@ -110,10 +149,28 @@ int main(int argc, char** argv)
         return done;
     }
 
+    if (parsed->list) {
+        // Each name once, in the registry's order.
+        std::string names;
+        const std::vector<std::string>& gathered = registry.getExtensions();
+        for (std::size_t i = 0; i < gathered.size(); ++i)
+            if ((i == 0 || gathered[i] != gathered[i - 1]) && matchesPattern(*parsed->list, gathered[i]))
+                names += escapedText(gathered[i]) + '\n';
+        if (names.empty())
+            return noMatch;
+        return driverOutputAside.ownOutput([&] { return write(names); });
+    }
+
+    const std::string binding = bindingName(parsed->context.binding);
     report shown;
-    shown.context = currentContextInfo(bindingName(parsed->context.binding));
+    shown.context = currentContextInfo(binding);
+    shown.windowSystem = windowSystemOf(context->facts());
     shown.extensions = registry.getExtensions();
-    shown.known = knownRows(shown.extensions);
-    const std::string text = parsed->json ? jsonText(shown) : humanText(shown, parsed->all);
+    shown.known = knownRows(shown.extensions, binding);
+    if (parsed->limits)
+        shown.limits = readLimits(registry.version(), shown.extensions,
+                                  [&](const char* name) { return context->procAddress(name); });
+    const std::string text =
+        parsed->json ? jsonText(shown) : humanText(shown, {parsed->all, parsed->entryPoints});
     return driverOutputAside.ownOutput([&] { return write(text); });
 }

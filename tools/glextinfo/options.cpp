@@ -1,5 +1,6 @@
 // Parses glextinfo's options: each choice may be given once or repeated, never
-// contradicted, and --has takes every argument after it as a name.
+// contradicted; --has takes every argument after it as a name, --compare the two
+// after it as files.
 #include "options.h"
 
 namespace {
@@ -7,7 +8,10 @@ namespace {
 struct kindChoice {
     contextKind kind;
     int esVersion;
-    bool operator!=(const kindChoice& other) const { return kind != other.kind || esVersion != other.esVersion; }
+    bool operator!=(const kindChoice& other) const
+    {
+        return kind != other.kind || esVersion != other.esVersion;
+    }
 };
 
 // Records a choice, refusing a different one for the same setting.
@@ -28,11 +32,18 @@ bool choose(std::optional<std::pair<value, std::string>>& chosen, value choice, 
 const char* usageText()
 {
 #ifdef _WIN32
-    return "usage: glextinfo [--compat | --core | --gles 1|2|3] [--all] [--json] [--has NAME...]\n"
+    return "usage: glextinfo [--compat | --core | --gles 1|2|3] [--all] [--limits] [--entry-points] "
+           "[--json]\n"
+           "       glextinfo [--compat | --core | --gles 1|2|3] --has NAME... | --list PATTERN\n"
+           "       glextinfo --compare A.json B.json\n"
            "       glextinfo -h | --help | --version\n"
            "  (a WGL context on a hidden window)\n"
 #else
-    return "usage: glextinfo [--egl | --glx] [--compat | --core | --gles 1|2|3] [--all] [--json] [--has NAME...]\n"
+    return "usage: glextinfo [--egl | --glx] [--compat | --core | --gles 1|2|3] [--all] [--limits] "
+           "[--entry-points] [--json]\n"
+           "       glextinfo [--egl | --glx] [--compat | --core | --gles 1|2|3] --has NAME... | --list "
+           "PATTERN\n"
+           "       glextinfo --compare A.json B.json\n"
            "       glextinfo -h | --help | --version\n"
            "  --egl          an EGL context on Mesa's surfaceless platform (the default)\n"
            "  --glx          a GLX context on $DISPLAY, with no window shown\n"
@@ -41,12 +52,18 @@ const char* usageText()
            "  --core         the highest core profile the driver offers, at least 3.2\n"
            "  --gles N       an OpenGL ES N context\n"
            "  --all          every gathered extension name as well, in the registry's order\n"
+           "  --limits       the implementation limits of the context as well\n"
+           "  --entry-points each row's entry points as well, OK or MISSING\n"
            "  --json         one JSON object instead of lines\n"
            "  --has NAME...  print nothing; exit 0 when every NAME is supported (any letter case), else 1\n"
+           "  --list PATTERN the gathered names that match a shell pattern (any letter case); exit 1 for "
+           "none\n"
+           "  --compare A B  what two --json reports differ in (- for standard input); exit 0 alike, 1 not\n"
            "  -h, --help     this text\n"
            "  --version      glextinfo's version\n"
-           "exit status: 0 done, 1 a --has name not supported or output not written,\n"
-           "             2 bad usage, 3 no context could be made\n";
+           "exit status: 0 done, 1 a --has name not supported, no --list match, --compare reports\n"
+           "             that differ, or output not written; 2 bad usage; 3 no context could be made;\n"
+           "             4 a --compare file that cannot be read or is no glextinfo report of this schema\n";
 }
 
 std::optional<options> parseOptions(const std::vector<std::string>& args, std::string& error)
@@ -93,6 +110,37 @@ std::optional<options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
         } else if (arg == "--all") {
             parsed.all = true;
+        } else if (arg == "--limits") {
+            parsed.limits = true;
+        } else if (arg == "--entry-points") {
+            parsed.entryPoints = true;
+        } else if (arg == "--list" || arg.rfind("--list=", 0) == 0) {
+            std::string pattern;
+            if (arg == "--list") {
+                if (i + 1 == args.size()) {
+                    error = "--list needs a pattern";
+                    return std::nullopt;
+                }
+                pattern = args[++i];
+            } else {
+                pattern = arg.substr(7);
+            }
+            if (parsed.list && *parsed.list != pattern) {
+                error = "--list takes one pattern";
+                return std::nullopt;
+            }
+            parsed.list = pattern;
+        } else if (arg == "--compare") {
+            if (i + 2 >= args.size()) {
+                error = "--compare needs two reports: A.json B.json, - for standard input";
+                return std::nullopt;
+            }
+            if (!parsed.compare.empty()) {
+                error = "--compare is given once";
+                return std::nullopt;
+            }
+            parsed.compare = {args[i + 1], args[i + 2]};
+            i += 2;
         } else if (arg == "--json") {
             parsed.json = true;
         } else if (arg == "--has") {
@@ -107,8 +155,17 @@ std::optional<options> parseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
-    if (!parsed.has.empty() && (parsed.all || parsed.json)) {
-        error = "--has prints nothing, so it takes no --all or --json";
+    const bool lineChoices = parsed.all || parsed.json || parsed.limits || parsed.entryPoints;
+    if (!parsed.has.empty() && (lineChoices || parsed.list)) {
+        error = "--has prints nothing, so it takes no --all, --json, --limits, --entry-points or --list";
+        return std::nullopt;
+    }
+    if (parsed.list && lineChoices) {
+        error = "--list prints names alone, so it takes no --all, --json, --limits or --entry-points";
+        return std::nullopt;
+    }
+    if (!parsed.compare.empty() && (lineChoices || parsed.list || !parsed.has.empty() || binding || kind)) {
+        error = "--compare reads two reports and makes no context, so it takes no other option";
         return std::nullopt;
     }
     if (binding)

@@ -13,7 +13,11 @@ struct options {
     bool json = false;
     bool help = false;
     bool version = false;
-    std::vector<std::string> has; // non-empty: answer by exit status alone
+    bool limits = false;              // the implementation limits too
+    bool entryPoints = false;         // each row's entry points in the lines
+    std::vector<std::string> has;     // non-empty: answer by exit status alone
+    std::optional<std::string> list;  // print the names that match this pattern alone
+    std::vector<std::string> compare; // two reports to compare; no context is made
 };
 
 // The options of args (argv without the program name), or nullopt with error set.

@@ -1,10 +1,11 @@
 // Mouse and keyboard as real X events through XTest: drags turn and move the cube,
-// D cycles the polygon modes, and everything else leaves the frame as it was.
+// D in either case cycles the polygon modes, and everything else leaves the frame as it was.
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -332,8 +333,23 @@ void expectLastDrawnEdgeOnTop(const xImage& image, const cubeModel& model, probe
     }
 }
 
-TEST(drawMode, dCyclesFilledWireframePointsFilled)
+// The keys of one cycle: D in either letter case, the upper case typed with Shift
+// held, each moving the one mode on.
+struct keyCycle {
+    const char* name;
+    std::array<const char*, 3> keys;
+};
+
+void PrintTo(const keyCycle& c, std::ostream* out)
 {
+    *out << c.name;
+}
+
+class drawModeKeys : public testing::TestWithParam<keyCycle> {};
+
+TEST_P(drawModeKeys, cycleFilledWireframePointsFilled)
+{
+    const std::array<const char*, 3>& keys = GetParam().keys;
     viewerSession session;
     ASSERT_NE(session.window, 0u);
     const xImage filled = session.waitForView(cubeView{});
@@ -341,7 +357,7 @@ TEST(drawMode, dCyclesFilledWireframePointsFilled)
     // The middle of the back face's top edge, inside the front face's silhouette.
     const auto backTop = model.project({0, .5, -.5});
 
-    session.tapKey("d");
+    session.tapKey(keys[0]);
     const xImage wireframe = session.waitFor([&](const xImage& image) {
         return isBlack(image.at(offEdgesX, offEdgesY)) &&
                !isBlack(image.at(static_cast<int>(backTop[0]), static_cast<int>(backTop[1])));
@@ -351,17 +367,24 @@ TEST(drawMode, dCyclesFilledWireframePointsFilled)
     EXPECT_GT(lines.checked(), 400000);
     EXPECT_EQ(lines.failed(), 0) << "wireframe: " << lines.report();
 
-    session.x.tapKey("D");
+    session.x.tapKey(keys[1]);
     const xImage points =
         session.waitFor([](const xImage& image) { return nonBlackOutsideOverlay(image) < 60; });
     probeLog corners;
     expectPoints(points, corners);
     EXPECT_EQ(corners.failed(), 0) << "points: " << corners.report();
 
-    session.x.tapKey("d");
+    session.x.tapKey(keys[2]);
     const xImage again = session.waitFor([&](const xImage& image) { return image == filled; });
     EXPECT_TRUE(again == filled) << "a third D does not bring back the first frame";
 }
+
+INSTANTIATE_TEST_SUITE_P(letterCases, drawModeKeys,
+                         testing::Values(keyCycle{"lowerUpperLower", {"d", "D", "d"}},
+                                         keyCycle{"upperOnly", {"D", "D", "D"}}),
+                         [](const testing::TestParamInfo<keyCycle>& paramInfo) {
+                             return std::string(paramInfo.param.name);
+                         });
 
 // In the first frame two receding edges lie along the front face's diagonal, which
 // is nearer but drawn first.

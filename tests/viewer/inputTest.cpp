@@ -1,5 +1,6 @@
 // Mouse and keyboard as real X events through XTest: drags turn and move the cube,
-// D in either case cycles the polygon modes, and everything else leaves the frame as it was.
+// D in either case cycles the polygon modes (the culling it sets seen in the
+// calls, with apitrace), and everything else leaves the frame as it was.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -8,11 +9,15 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "apitraceReader.h"
 #include "cubeModel.h"
 #include "pixelProbe.h"
+#include "scratchDirectory.h"
 #include "viewerSession.h"
 
 namespace {
@@ -385,6 +390,52 @@ INSTANTIATE_TEST_SUITE_P(letterCases, drawModeKeys,
                          [](const testing::TestParamInfo<keyCycle>& paramInfo) {
                              return std::string(paramInfo.param.name);
                          });
+
+// The state each draw of the cube was made in, replayed from the calls before it:
+// the polygon mode, and "cull" and "depth" when face culling and the depth test
+// were on. (Nothing in the viewer saves or restores these with glPushAttrib.)
+std::vector<std::string> drawStates(const std::vector<glCall>& calls)
+{
+    std::string polygonMode = "GL_FRONT_AND_BACK GL_FILL";
+    std::map<std::string, bool> enabled;
+    std::vector<std::string> states;
+    for (const glCall& call : calls) {
+        if (call.name == "glPolygonMode")
+            polygonMode = call.arg("face") + " " + call.arg("mode");
+        else if (call.name == "glEnable" || call.name == "glDisable")
+            enabled[call.arg("cap")] = call.name == "glEnable";
+        else if (call.name == "glDrawElements")
+            states.push_back(polygonMode + (enabled["GL_CULL_FACE"] ? " cull" : "") +
+                             (enabled["GL_DEPTH_TEST"] ? " depth" : ""));
+    }
+    return states;
+}
+
+// Culling cannot be seen on a closed cube, and a filled frame without it looks the
+// same, so the calls show it: wireframe and points draw with culling and the depth
+// test off, and filled mode, at the start and again after the cycle, with both on.
+TEST(drawMode, filledModeAgainCullsBackFacesAndTestsDepth)
+{
+    scratchDirectory dir;
+    const std::string trace = dir.path + "/viewer.trace";
+    {
+        viewerSession session({}, {}, cubeviewPath(), apitraceLauncher(trace));
+        ASSERT_NE(session.window, 0u) << session.viewer.standardError();
+        const xImage filled = session.waitForView(cubeView{});
+        session.tapKey("d");
+        session.waitFor([](const xImage& image) { return isBlack(image.at(offEdgesX, offEdgesY)); });
+        session.x.tapKey("d");
+        session.waitFor([](const xImage& image) { return nonBlackOutsideOverlay(image) < 60; });
+        session.x.tapKey("d");
+        session.waitFor([&](const xImage& image) { return image == filled; });
+        session.tapKey("Escape");
+        ASSERT_EQ(session.viewer.wait(frameTimeout), std::optional<int>(0));
+    }
+    const std::vector<std::string> expected = {"GL_FRONT_AND_BACK GL_FILL cull depth",
+                                               "GL_FRONT_AND_BACK GL_LINE", "GL_FRONT_AND_BACK GL_POINT",
+                                               "GL_FRONT_AND_BACK GL_FILL cull depth"};
+    EXPECT_EQ(runsOf(drawStates(readTrace(trace))), expected);
+}
 
 // In the first frame two receding edges lie along the front face's diagonal, which
 // is nearer but drawn first.

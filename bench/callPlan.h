@@ -1,6 +1,7 @@
 // The driver calls that building the registry makes on one context, as a plan that
 // a program without the registry can make again, call for call, straight into EGL,
-// GLX and GL: the bare cost that building is held against. firstBuild records the
+// GLX and GL, the binding found and its own names asked through the library's
+// bindings as building asks them: the bare cost that building is held against. firstBuild records the
 // plan from a real build (registryAccess.h's recordingBinding); bareCalls and
 // registryBench replay it.
 #pragma once
@@ -18,6 +19,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "windowSystem.h"
 
 struct plannedCall {
     enum kind {
@@ -122,35 +125,19 @@ struct replaySink {
     }
 };
 
-inline const char* glxBindingString()
-{
-    Display* display = glXGetCurrentDisplay();
-    GLXContext context = glXGetCurrentContext();
-    if (!display || !context)
-        return nullptr;
-    int screen = 0;
-    if (glXQueryContext(display, context, GLX_SCREEN, &screen) != Success)
-        screen = DefaultScreen(display);
-    return glXQueryExtensionsString(display, screen);
-}
-
-inline const char* eglBindingString()
-{
-    EGLDisplay display = eglGetCurrentDisplay();
-    return display == EGL_NO_DISPLAY ? nullptr : eglQueryString(display, EGL_EXTENSIONS);
-}
-
 // Makes the plan's calls in order, straight into the driver. The names to look up are
 // prepared beforehand (the plan's strings), so that only the calls remain.
 inline void replayPlan(const callPlan& plan, replaySink& sink)
 {
     sink.answers.clear();
     PFNGLGETSTRINGIPROC getStringi = nullptr;
+    const windowSystem* binding = nullptr;
     for (const plannedCall& call : plan.calls) {
         switch (call.what) {
         case plannedCall::currentContext:
-            sink.answers.push_back(plan.glx ? static_cast<const void*>(glXGetCurrentContext())
-                                            : static_cast<const void*>(eglGetCurrentContext()));
+            // The binding's own get-current-context call, which finds the binding.
+            binding = plan.glx ? currentGLXBinding() : currentEGLBinding();
+            sink.answers.push_back(binding);
             break;
         case plannedCall::glString:
             sink.answers.push_back(glGetString(call.value));
@@ -175,7 +162,7 @@ inline void replayPlan(const callPlan& plan, replaySink& sink)
                 sink.answers.push_back(getStringi(GL_EXTENSIONS, i));
             break;
         case plannedCall::bindingString:
-            sink.answers.push_back(plan.glx ? glxBindingString() : eglBindingString());
+            sink.answers.push_back(binding ? binding->extensionString() : nullptr);
             break;
         }
     }

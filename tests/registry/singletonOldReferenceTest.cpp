@@ -3,7 +3,9 @@
 // lists, and getInstance() then answers the same registry.
 #include <gtest/gtest.h>
 
-#include "eglContext.h"
+#include <EGL/egl.h>
+
+#include "glContext.h"
 #include "glExtension.h"
 
 namespace {
@@ -13,8 +15,9 @@ TEST(registrySingleton, oldReferenceBuildsOnItsFirstCallWithAContext)
     glExtension& early = glExtension::getInstance();
     EXPECT_TRUE(early.getExtensions().empty());
 
-    const eglContext context;
-    context.makeCurrent();
+    contextError error;
+    const auto context = makeContext(compatibilityRequest(bindingChoice::egl), error);
+    ASSERT_TRUE(context) << error.reason;
     const std::vector<std::string>& names = early.getExtensions();
     ASSERT_FALSE(names.empty());
     EXPECT_TRUE(early.isSupported("GL_ARB_vertex_buffer_object"));

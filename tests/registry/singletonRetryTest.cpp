@@ -11,7 +11,7 @@
 
 #include <EGL/egl.h>
 
-#include "eglContext.h"
+#include "glContext.h"
 #include "glExtension.h"
 
 namespace {
@@ -30,8 +30,10 @@ namespace {
 
 TEST(registrySingleton, buildsAgainAfterAnException)
 {
-    const eglContext context;
-    context.makeCurrent();
+    // The maker never asks for the current context: the first to ask is the registry.
+    contextError error;
+    const auto context = makeContext(compatibilityRequest(bindingChoice::egl), error);
+    ASSERT_TRUE(context) << error.reason;
     EXPECT_THROW(glExtension::getInstance(), std::bad_alloc);
     EXPECT_EQ(choices, 1);
     const glExtension* instance = nullptr;

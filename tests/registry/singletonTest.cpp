@@ -15,9 +15,9 @@
 
 #include <EGL/egl.h>
 
-#include "eglContext.h"
 #include "glExtension.h"
 #include "startLine.h"
+#include "testContexts.h"
 
 namespace {
 std::atomic<int> choices{0};
@@ -43,9 +43,12 @@ TEST(registrySingleton, noContextFirstThenConcurrentFirstCallsWithContextsBuildO
     EXPECT_EQ(pglGenBuffers, nullptr);
 
     constexpr std::size_t threadCount = 8;
-    std::vector<std::unique_ptr<eglContext>> contexts;
-    for (std::size_t i = 0; i < threadCount; ++i)
-        contexts.push_back(std::make_unique<eglContext>());
+    // Made here, each current on its own thread later.
+    std::vector<std::unique_ptr<testContext>> contexts;
+    for (std::size_t i = 0; i < threadCount; ++i) {
+        contexts.push_back(std::make_unique<testContext>(eglCompatibility));
+        contexts.back()->release();
+    }
     startLine start(threadCount);
     std::vector<const glExtension*> instances(threadCount, nullptr);
     std::vector<std::vector<std::string>> lists(threadCount);
@@ -59,7 +62,7 @@ TEST(registrySingleton, noContextFirstThenConcurrentFirstCallsWithContextsBuildO
             instances[i] = &registry;
             loaded[i] = registry.isSupported("GL_ARB_vertex_buffer_object") && pglGenBuffers != nullptr;
             lists[i] = registry.getExtensions();
-            eglMakeCurrent(contexts[i]->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            contexts[i]->release();
         });
     start.awaitAll();
     const int choicesBefore = choices;

@@ -150,3 +150,12 @@ std::vector<std::size_t> positionsOf(const std::vector<glCall>& calls, const std
             found.push_back(i);
     return found;
 }
+
+std::vector<std::string> runsOf(const std::vector<std::string>& values)
+{
+    std::vector<std::string> runs;
+    for (const std::string& value : values)
+        if (runs.empty() || runs.back() != value)
+            runs.push_back(value);
+    return runs;
+}

@@ -39,3 +39,7 @@ std::map<long, std::string> readBlobs(const std::string& trace, const std::vecto
 
 // Where in calls the ones of this name stand.
 std::vector<std::size_t> positionsOf(const std::vector<glCall>& calls, const std::string& name);
+
+// The values with each run of equal neighbours made one: the states that a series
+// of calls went through, in order, however many frames each lasted.
+std::vector<std::string> runsOf(const std::vector<std::string>& values);

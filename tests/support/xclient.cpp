@@ -1,8 +1,10 @@
 #include "xclient.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -174,12 +176,25 @@ void xClient::drag(Window window, unsigned button, int x0, int y0, int x1, int y
 
 void xClient::tapKey(const char* keysymName)
 {
-    const KeyCode code = XKeysymToKeycode(dpy, XStringToKeysym(keysymName));
+    const KeySym keysym = XStringToKeysym(keysymName);
+    const KeyCode code = XKeysymToKeycode(dpy, keysym);
     if (!code)
         throw std::runtime_error(std::string("no key for ") + keysymName);
+    // A keysym on the key's second level (an upper-case letter) is typed as a user
+    // types it, with Shift held; the key alone would give the first level's.
+    const bool shifted = XkbKeycodeToKeysym(dpy, code, 0, 0) != keysym;
+    if (shifted && XkbKeycodeToKeysym(dpy, code, 0, 1) != keysym)
+        throw std::runtime_error(std::string("no level of its key gives ") + keysymName);
+    const KeyCode shift = XKeysymToKeycode(dpy, XK_Shift_L);
+    if (shifted && !shift)
+        throw std::runtime_error("no Shift key");
+    if (shifted)
+        XTestFakeKeyEvent(dpy, shift, True, CurrentTime);
     XTestFakeKeyEvent(dpy, code, True, CurrentTime);
     sync();
     XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+    if (shifted)
+        XTestFakeKeyEvent(dpy, shift, False, CurrentTime);
     sync();
 }
 

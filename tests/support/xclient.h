@@ -55,6 +55,8 @@ public:
     void releaseButton(unsigned button);
     // Presses at (x0, y0), moves in steps to (x1, y1) and releases there.
     void drag(Window window, unsigned button, int x0, int y0, int x1, int y1, int steps = 10);
+    // Presses and releases the key of the keysym, with Shift held for one that
+    // needs it ("D" is Shift and d).
     void tapKey(const char* keysymName);
 
     // What a window manager sends when the user closes the window.

@@ -157,6 +157,42 @@ std::vector<std::string> callsWithoutContext(const std::vector<glCall>& calls)
     return bad;
 }
 
+// Where each draw of the cube took its data from, replayed from the bindings and
+// the pointer calls before it: "buffers" when the three arrays were set as offsets
+// into a bound buffer and the indices came from a bound index buffer, "arrays"
+// when all of them came from program memory with no buffer bound; anything else
+// is spelled out.
+std::vector<std::string> drawSources(const std::vector<glCall>& calls)
+{
+    std::map<std::string, std::string> bound = {{"GL_ARRAY_BUFFER", "0"}, {"GL_ELEMENT_ARRAY_BUFFER", "0"}};
+    // The array buffer bound when each pointer was set; none before it is set.
+    std::map<std::string, std::string> pointerBuffer;
+    const char* const pointers[] = {"glNormalPointer", "glColorPointer", "glVertexPointer"};
+    std::vector<std::string> sources;
+    for (const glCall& call : calls) {
+        if (call.name == "glBindBuffer") {
+            bound[call.arg("target")] = call.arg("buffer");
+        } else if (std::find(std::begin(pointers), std::end(pointers), call.name) != std::end(pointers)) {
+            pointerBuffer[call.name] = bound["GL_ARRAY_BUFFER"];
+        } else if (call.name == "glDrawElements") {
+            const std::string indices = call.arg("indices");
+            const std::string& elements = bound["GL_ELEMENT_ARRAY_BUFFER"];
+            bool fromBuffers = elements != "0" && indices == "NULL";
+            bool fromArrays = elements == "0" && indices.rfind("blob(", 0) == 0;
+            std::string spelled = "indices " + indices + " with element buffer " + elements;
+            for (const char* pointer : pointers) {
+                const auto set = pointerBuffer.find(pointer);
+                const std::string buffer = set == pointerBuffer.end() ? "unset" : set->second;
+                fromBuffers = fromBuffers && buffer != "unset" && buffer != "0";
+                fromArrays = fromArrays && buffer == "0";
+                spelled += ", " + std::string(pointer) + " on buffer " + buffer;
+            }
+            sources.push_back(fromBuffers ? "buffers" : fromArrays ? "arrays" : spelled);
+        }
+    }
+    return sources;
+}
+
 std::string joined(const std::vector<std::string>& lines)
 {
     std::string text;
@@ -273,6 +309,26 @@ TEST(bufferObjectsTest, spaceSwitchesPathsAndBothDrawTheSameImage)
 
     EXPECT_EQ(endViewer(session, exitPath::escape), 0);
     EXPECT_EQ(session.viewer.standardOutput(), supportLine);
+}
+
+// Both paths draw the same pixels, so the calls show the switch: after space the
+// draws take client arrays with no buffer bound, after a second space the buffers
+// again.
+TEST(bufferObjectsTest, spaceSwitchesTheDrawsToClientArraysAndBack)
+{
+    scratchDirectory dir;
+    const std::string trace = dir.path + "/viewer.trace";
+    {
+        viewerSession session = traced(trace);
+        ASSERT_EQ(firstLineState(session.waitFor(cubeWithFirstLine("on"))), "on");
+        session.tapKey("space");
+        ASSERT_EQ(firstLineState(session.waitFor(cubeWithFirstLine("off"))), "off");
+        session.tapKey("space");
+        ASSERT_EQ(firstLineState(session.waitFor(cubeWithFirstLine("on"))), "on");
+        ASSERT_EQ(endViewer(session, exitPath::escape), 0) << session.viewer.standardError();
+    }
+    const std::vector<glCall> calls = readTrace(trace);
+    EXPECT_EQ(runsOf(drawSources(calls)), (std::vector<std::string>{"buffers", "arrays", "buffers"}));
 }
 
 class bufferTraceTest : public ::testing::TestWithParam<exitPath> {};

@@ -1,17 +1,23 @@
 // Mouse and keyboard as real X events through XTest: drags turn and move the cube,
-// D cycles the polygon modes, and everything else leaves the frame as it was.
+// D in either case cycles the polygon modes (the culling it sets seen in the
+// calls, with apitrace), and everything else leaves the frame as it was.
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "apitraceReader.h"
 #include "cubeModel.h"
 #include "pixelProbe.h"
+#include "scratchDirectory.h"
 #include "viewerSession.h"
 
 namespace {
@@ -332,8 +338,23 @@ void expectLastDrawnEdgeOnTop(const xImage& image, const cubeModel& model, probe
     }
 }
 
-TEST(drawMode, dCyclesFilledWireframePointsFilled)
+// The keys of one cycle: D in either letter case, the upper case typed with Shift
+// held, each moving the one mode on.
+struct keyCycle {
+    const char* name;
+    std::array<const char*, 3> keys;
+};
+
+void PrintTo(const keyCycle& c, std::ostream* out)
 {
+    *out << c.name;
+}
+
+class drawModeKeys : public testing::TestWithParam<keyCycle> {};
+
+TEST_P(drawModeKeys, cycleFilledWireframePointsFilled)
+{
+    const std::array<const char*, 3>& keys = GetParam().keys;
     viewerSession session;
     ASSERT_NE(session.window, 0u);
     const xImage filled = session.waitForView(cubeView{});
@@ -341,7 +362,7 @@ TEST(drawMode, dCyclesFilledWireframePointsFilled)
     // The middle of the back face's top edge, inside the front face's silhouette.
     const auto backTop = model.project({0, .5, -.5});
 
-    session.tapKey("d");
+    session.tapKey(keys[0]);
     const xImage wireframe = session.waitFor([&](const xImage& image) {
         return isBlack(image.at(offEdgesX, offEdgesY)) &&
                !isBlack(image.at(static_cast<int>(backTop[0]), static_cast<int>(backTop[1])));
@@ -351,16 +372,69 @@ TEST(drawMode, dCyclesFilledWireframePointsFilled)
     EXPECT_GT(lines.checked(), 400000);
     EXPECT_EQ(lines.failed(), 0) << "wireframe: " << lines.report();
 
-    session.x.tapKey("D");
+    session.x.tapKey(keys[1]);
     const xImage points =
         session.waitFor([](const xImage& image) { return nonBlackOutsideOverlay(image) < 60; });
     probeLog corners;
     expectPoints(points, corners);
     EXPECT_EQ(corners.failed(), 0) << "points: " << corners.report();
 
-    session.x.tapKey("d");
+    session.x.tapKey(keys[2]);
     const xImage again = session.waitFor([&](const xImage& image) { return image == filled; });
     EXPECT_TRUE(again == filled) << "a third D does not bring back the first frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(letterCases, drawModeKeys,
+                         testing::Values(keyCycle{"lowerUpperLower", {"d", "D", "d"}},
+                                         keyCycle{"upperOnly", {"D", "D", "D"}}),
+                         [](const testing::TestParamInfo<keyCycle>& paramInfo) {
+                             return std::string(paramInfo.param.name);
+                         });
+
+// The state each draw of the cube was made in, replayed from the calls before it:
+// the polygon mode, and "cull" and "depth" when face culling and the depth test
+// were on. (Nothing in the viewer saves or restores these with glPushAttrib.)
+std::vector<std::string> drawStates(const std::vector<glCall>& calls)
+{
+    std::string polygonMode = "GL_FRONT_AND_BACK GL_FILL";
+    std::map<std::string, bool> enabled;
+    std::vector<std::string> states;
+    for (const glCall& call : calls) {
+        if (call.name == "glPolygonMode")
+            polygonMode = call.arg("face") + " " + call.arg("mode");
+        else if (call.name == "glEnable" || call.name == "glDisable")
+            enabled[call.arg("cap")] = call.name == "glEnable";
+        else if (call.name == "glDrawElements")
+            states.push_back(polygonMode + (enabled["GL_CULL_FACE"] ? " cull" : "") +
+                             (enabled["GL_DEPTH_TEST"] ? " depth" : ""));
+    }
+    return states;
+}
+
+// Culling cannot be seen on a closed cube, and a filled frame without it looks the
+// same, so the calls show it: wireframe and points draw with culling and the depth
+// test off, and filled mode, at the start and again after the cycle, with both on.
+TEST(drawMode, filledModeAgainCullsBackFacesAndTestsDepth)
+{
+    scratchDirectory dir;
+    const std::string trace = dir.path + "/viewer.trace";
+    {
+        viewerSession session({}, {}, cubeviewPath(), apitraceLauncher(trace));
+        ASSERT_NE(session.window, 0u) << session.viewer.standardError();
+        const xImage filled = session.waitForView(cubeView{});
+        session.tapKey("d");
+        session.waitFor([](const xImage& image) { return isBlack(image.at(offEdgesX, offEdgesY)); });
+        session.x.tapKey("d");
+        session.waitFor([](const xImage& image) { return nonBlackOutsideOverlay(image) < 60; });
+        session.x.tapKey("d");
+        session.waitFor([&](const xImage& image) { return image == filled; });
+        session.tapKey("Escape");
+        ASSERT_EQ(session.viewer.wait(frameTimeout), std::optional<int>(0));
+    }
+    const std::vector<std::string> expected = {"GL_FRONT_AND_BACK GL_FILL cull depth",
+                                               "GL_FRONT_AND_BACK GL_LINE", "GL_FRONT_AND_BACK GL_POINT",
+                                               "GL_FRONT_AND_BACK GL_FILL cull depth"};
+    EXPECT_EQ(runsOf(drawStates(readTrace(trace))), expected);
 }
 
 // In the first frame two receding edges lie along the front face's diagonal, which

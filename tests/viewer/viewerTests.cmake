@@ -14,6 +14,8 @@ foreach(name shellTest frameTest inputTest overlayTest)
   target_link_libraries(${name} PRIVATE viewerSession GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 180 LABELS viewer)
 endforeach()
+# The culling that filled mode brings back, seen in the calls.
+target_link_libraries(inputTest PRIVATE apitraceReader)
 
 # The projection read back in-process, from the viewer's own code.
 add_executable(projectionTest projectionTest.cpp)

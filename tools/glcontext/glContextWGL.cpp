@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "glContext.h"
+#include "glContextWGL.h"
 #include "glExtensionWGL.h"
 
 namespace {
@@ -25,17 +25,7 @@ constexpr const char* windowClassName = "glContextWindow";
 
 class wglContext final : public madeContext {
 public:
-    ~wglContext() override
-    {
-        if (context && wglGetCurrentContext() == context)
-            wglMakeCurrent(nullptr, nullptr);
-        if (context)
-            wglDeleteContext(context);
-        if (deviceContext)
-            ReleaseDC(window, deviceContext);
-        if (window)
-            DestroyWindow(window);
-    }
+    ~wglContext() override { destroyWGLWindowContext(handles); }
 
     // WGL says nothing of its own version or vendor.
     windowSystemFacts facts() const override { return {}; }
@@ -50,9 +40,7 @@ public:
         return reinterpret_cast<glProcedure>(GetProcAddress(GetModuleHandleA("opengl32.dll"), name));
     }
 
-    HWND window = nullptr;
-    HDC deviceContext = nullptr;
-    HGLRC context = nullptr;
+    wglWindowContext handles;
 };
 
 std::string windowsFailure(const std::string& what)
@@ -61,24 +49,24 @@ std::string windowsFailure(const std::string& what)
 }
 
 // Makes a context of the attributes current in place of the legacy one.
-bool replaceContext(wglContext& made, PFNWGLCREATECONTEXTATTRIBSARBPROC create, const int* attributes)
+bool replaceContext(wglWindowContext& made, PFNWGLCREATECONTEXTATTRIBSARBPROC create, const int* attributes)
 {
     const HGLRC context = create(made.deviceContext, nullptr, attributes);
     if (!context)
         return false;
     if (!wglMakeCurrent(made.deviceContext, context)) {
         wglDeleteContext(context);
-        wglMakeCurrent(made.deviceContext, made.context);
+        wglMakeCurrent(made.deviceContext, made.glContext);
         return false;
     }
-    wglDeleteContext(made.context);
-    made.context = context;
+    wglDeleteContext(made.glContext);
+    made.glContext = context;
     return true;
 }
 
 } // namespace
 
-std::unique_ptr<madeContext> makeWGLContext(const contextRequest& request, contextError& error)
+bool makeLegacyWGLContext(wglWindowContext& made, contextError& error)
 {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSA windowClass{};
@@ -89,17 +77,16 @@ std::unique_ptr<madeContext> makeWGLContext(const contextRequest& request, conte
     // A second context of the process finds the class there already.
     if (!RegisterClassA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
         error = {contextError::binding, windowsFailure("RegisterClass failed")};
-        return nullptr;
+        return false;
     }
-    auto made = std::make_unique<wglContext>();
     // Not WS_VISIBLE and never shown: a window only to own a device context.
-    made->window = CreateWindowA(windowClassName, "glContext", WS_OVERLAPPEDWINDOW, 0, 0, 16, 16, nullptr,
-                                 nullptr, instance, nullptr);
-    if (!made->window) {
+    made.window = CreateWindowA(windowClassName, "glContext", WS_OVERLAPPEDWINDOW, 0, 0, 16, 16, nullptr,
+                                nullptr, instance, nullptr);
+    if (!made.window) {
         error = {contextError::binding, windowsFailure("CreateWindow failed")};
-        return nullptr;
+        return false;
     }
-    made->deviceContext = GetDC(made->window);
+    made.deviceContext = GetDC(made.window);
     PIXELFORMATDESCRIPTOR format{};
     format.nSize = sizeof format;
     format.nVersion = 1;
@@ -107,16 +94,37 @@ std::unique_ptr<madeContext> makeWGLContext(const contextRequest& request, conte
     format.iPixelType = PFD_TYPE_RGBA;
     format.cColorBits = 24;
     format.iLayerType = PFD_MAIN_PLANE;
-    const int chosen = ChoosePixelFormat(made->deviceContext, &format);
-    if (!chosen || !SetPixelFormat(made->deviceContext, chosen, &format)) {
+    const int chosen = ChoosePixelFormat(made.deviceContext, &format);
+    if (!chosen || !SetPixelFormat(made.deviceContext, chosen, &format)) {
         error = {contextError::binding, windowsFailure("no OpenGL pixel format")};
-        return nullptr;
+        return false;
     }
-    made->context = wglCreateContext(made->deviceContext);
-    if (!made->context || !wglMakeCurrent(made->deviceContext, made->context)) {
+    made.glContext = wglCreateContext(made.deviceContext);
+    if (!made.glContext || !wglMakeCurrent(made.deviceContext, made.glContext)) {
         error = {contextError::binding, windowsFailure("wglCreateContext failed")};
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+void destroyWGLWindowContext(wglWindowContext& made)
+{
+    if (made.glContext && wglGetCurrentContext() == made.glContext)
+        wglMakeCurrent(nullptr, nullptr);
+    if (made.glContext)
+        wglDeleteContext(made.glContext);
+    if (made.deviceContext)
+        ReleaseDC(made.window, made.deviceContext);
+    if (made.window)
+        DestroyWindow(made.window);
+    made = {};
+}
+
+std::unique_ptr<madeContext> makeWGLContext(const contextRequest& request, contextError& error)
+{
+    auto made = std::make_unique<wglContext>();
+    if (!makeLegacyWGLContext(made->handles, error))
+        return nullptr;
     if (request.kind == contextKind::compatibility)
         return made;
 
@@ -138,7 +146,7 @@ std::unique_ptr<madeContext> makeWGLContext(const contextRequest& request, conte
                                       contextFlags,
                                       flags,
                                       0};
-            if (replaceContext(*made, create, attributes))
+            if (replaceContext(made->handles, create, attributes))
                 return made;
         }
         error = {contextError::kind, noCoreProfile(request)};
@@ -151,7 +159,7 @@ std::unique_ptr<madeContext> makeWGLContext(const contextRequest& request, conte
                               contextProfileMask,
                               contextEsProfileBit,
                               0};
-    if (replaceContext(*made, create, attributes))
+    if (replaceContext(made->handles, create, attributes))
         return made;
     error = {contextError::kind,
              "the driver offers no OpenGL ES " + std::to_string(request.esVersion) + " context"};

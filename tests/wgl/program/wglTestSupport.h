@@ -1,6 +1,7 @@
 // What the WGL test programs share: a hidden window with a legacy WGL context
-// made current, a raw lookup that bypasses the registry, the table's pointers as
-// they stand, what the driver says of the current context, and check helpers.
+// made current (by tools/glcontext's maker), a raw lookup that bypasses the
+// registry, the table's pointers as they stand, what the driver says of the current
+// context, and check helpers.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +11,8 @@
 #include <GL/wglext.h>
 
 #include <glExtension.h>
+
+#include "glContextWGL.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,60 +24,31 @@
 
 namespace wglTest {
 
-struct context {
-    HWND window = nullptr;
-    HDC deviceContext = nullptr;
-    HGLRC glContext = nullptr;
-};
+// A hidden window with a legacy context current, from the context maker that
+// glextinfo uses too. (A class, not an alias: parameters named context may hide a
+// class name, not an alias, under -Wshadow.)
+struct context : wglWindowContext {};
 
-// Plain Win32 and WGL 1.0 calls only: the pixel format is chosen the old way, so
-// nothing here depends on the extensions under test.
 inline bool createContext(context& made)
 {
-    const HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_OWNDC;
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = "glExtensionTest";
-    if (!RegisterClassA(&windowClass)) {
-        std::printf("RegisterClass failed: %lu\n", GetLastError());
-        return false;
-    }
-    made.window = CreateWindowA("glExtensionTest", "glExtension test", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64,
-                                nullptr, nullptr, instance, nullptr);
-    if (!made.window) {
-        std::printf("CreateWindow failed: %lu\n", GetLastError());
-        return false;
-    }
-    made.deviceContext = GetDC(made.window);
-    PIXELFORMATDESCRIPTOR format{};
-    format.nSize = sizeof format;
-    format.nVersion = 1;
-    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    format.iPixelType = PFD_TYPE_RGBA;
-    format.cColorBits = 24;
-    format.cDepthBits = 24;
-    format.iLayerType = PFD_MAIN_PLANE;
-    const int chosen = ChoosePixelFormat(made.deviceContext, &format);
-    if (!chosen || !SetPixelFormat(made.deviceContext, chosen, &format)) {
-        std::printf("no pixel format (ChoosePixelFormat gave %d): %lu\n", chosen, GetLastError());
-        return false;
-    }
-    made.glContext = wglCreateContext(made.deviceContext);
-    if (!made.glContext || !wglMakeCurrent(made.deviceContext, made.glContext)) {
-        std::printf("wglCreateContext/wglMakeCurrent failed: %lu\n", GetLastError());
-        return false;
-    }
-    return true;
+    contextError error;
+    if (makeLegacyWGLContext(made, error))
+        return true;
+    std::printf("no context: %s\n", error.reason.c_str());
+    return false;
 }
 
 // A second window of the same class with the pixel format of made's, whose device
 // context can take made's GL context; false, with a message, where it cannot.
 inline bool createWindowLike(const context& made, context& window)
 {
-    window.window = CreateWindowA("glExtensionTest", "glExtension test", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64,
-                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    char className[256];
+    if (!GetClassNameA(made.window, className, sizeof className)) {
+        std::printf("GetClassName failed: %lu\n", GetLastError());
+        return false;
+    }
+    window.window = CreateWindowA(className, "glExtension test", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, nullptr,
+                                  nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!window.window) {
         std::printf("CreateWindow failed: %lu\n", GetLastError());
         return false;
@@ -90,15 +64,11 @@ inline bool createWindowLike(const context& made, context& window)
     return true;
 }
 
+// Whatever is current goes first, as the tests move contexts between windows.
 inline void destroyContext(context& made)
 {
     wglMakeCurrent(nullptr, nullptr);
-    if (made.glContext)
-        wglDeleteContext(made.glContext);
-    if (made.deviceContext)
-        ReleaseDC(made.window, made.deviceContext);
-    if (made.window)
-        DestroyWindow(made.window);
+    destroyWGLWindowContext(made);
 }
 
 using procAddress = void (*)();

@@ -43,8 +43,10 @@ glExtensionVersion currentVersion(const windowSystem& binding)
             found.minor = found.minor * 10 + (*text - '0');
     if (!found.es && found.major >= 3) {
         const int flags = binding.glInteger(GL_CONTEXT_FLAGS);
-        const int profile = (found.major > 3 || found.minor >= 2) ? binding.glInteger(GL_CONTEXT_PROFILE_MASK) : 0;
-        found.core = (flags & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT) || (profile & GL_CONTEXT_CORE_PROFILE_BIT);
+        const int profile =
+            (found.major > 3 || found.minor >= 2) ? binding.glInteger(GL_CONTEXT_PROFILE_MASK) : 0;
+        found.core =
+            (flags & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT) || (profile & GL_CONTEXT_CORE_PROFILE_BIT);
     }
     return found;
 }

@@ -4,7 +4,8 @@
 //   build's table) against GLEW's glewInit, cold and warm (a second call);
 // - from "context current" to the first call of 50 distinct functions, against
 //   GLEW (glewInit first) and libepoxy (which resolves each on its first call).
-// Prints the medians in microseconds.
+// Prints the medians in microseconds, and the median of the runs' ratios, each
+// run's sides taken one right after the other (the order swapped every run).
 //   dropInBench [RUNS]   (GLX needs DISPLAY)
 #include <cstdio>
 #include <cstdlib>
@@ -61,12 +62,14 @@ int main(int argc, char** argv)
 
     std::printf("medians of %d alternating runs, microseconds\n", runs);
     std::printf("%-18s %-12s %10s %10s\n", "context", "init", "cold", "warm");
+    std::vector<std::string> ratios;
     for (const auto& context : contexts) {
         const std::string label = std::string(context[0]) + " " + context[1];
         std::vector<std::vector<double>> oursRuns, glewRuns;
         bool failed = false;
         for (int run = 0; run < runs && !failed; ++run)
-            for (const side* which : {&ours, &glew}) {
+            for (const side* which :
+                 run % 2 ? std::vector<const side*>{&glew, &ours} : std::vector<const side*>{&ours, &glew}) {
                 std::string output;
                 if (!runCapturing({which->program, context[0], context[1], "init"}, output)) {
                     std::printf("%-18s %-12s failed\n", label.c_str(), which->label);
@@ -81,7 +84,18 @@ int main(int argc, char** argv)
             const std::vector<double> m = medians(which == &ours ? oursRuns : glewRuns);
             std::printf("%-18s %-12s %10.1f %10.1f\n", label.c_str(), which->label, m[0], m[1]);
         }
+        std::vector<double> cold, warm;
+        for (std::size_t run = 0; run < oursRuns.size(); ++run) {
+            cold.push_back(oursRuns[run][0] / glewRuns[run][0]);
+            warm.push_back(oursRuns[run][1] / glewRuns[run][1]);
+        }
+        char line[160];
+        std::snprintf(line, sizeof line, "%-18s glExtension / GLEW, pairwise: cold %.2f, warm %.2f",
+                      label.c_str(), median(cold), median(warm));
+        ratios.push_back(line);
     }
+    for (const std::string& line : ratios)
+        std::printf("%s\n", line.c_str());
 
     std::printf("\n%-18s %-12s %10s\n", "context", "50 calls", "from current");
     for (const auto& context : contexts) {
@@ -89,7 +103,8 @@ int main(int argc, char** argv)
         std::vector<std::vector<double>> sides[3];
         const side* all[] = {&ours, &glew, &epoxy};
         for (int run = 0; run < runs; ++run)
-            for (int i = 0; i < 3; ++i) {
+            for (int step = 0; step < 3; ++step) {
+                const int i = (step + run) % 3; // each side first in turn
                 std::string output;
                 if (runCapturing({all[i]->program, context[0], context[1], "calls"}, output))
                     sides[i].push_back(figures(output));

@@ -57,6 +57,7 @@ int main(int argc, char** argv)
     }();
     const side ours{"glExtension", dir + "dropInFirstGlExtension"};
     const side glew{"GLEW", dir + "dropInFirstGlew"};
+    const side glewPlain{"GLEW plain", dir + "dropInFirstGlewPlain"};
     const side epoxy{"libepoxy", dir + "dropInFirstEpoxy"};
     const char* contexts[][2] = {{"egl", "compat"}, {"egl", "core"}, {"glx", "compat"}, {"glx", "core"}};
 
@@ -65,34 +66,42 @@ int main(int argc, char** argv)
     std::vector<std::string> ratios;
     for (const auto& context : contexts) {
         const std::string label = std::string(context[0]) + " " + context[1];
-        std::vector<std::vector<double>> oursRuns, glewRuns;
+        std::vector<std::vector<double>> oursRuns, glewRuns, plainRuns;
         bool failed = false;
         for (int run = 0; run < runs && !failed; ++run)
-            for (const side* which :
-                 run % 2 ? std::vector<const side*>{&glew, &ours} : std::vector<const side*>{&ours, &glew}) {
+            for (const side* which : run % 2 ? std::vector<const side*>{&glew, &ours, &glewPlain}
+                                             : std::vector<const side*>{&ours, &glew, &glewPlain}) {
                 std::string output;
                 if (!runCapturing({which->program, context[0], context[1], "init"}, output)) {
                     std::printf("%-18s %-12s failed\n", label.c_str(), which->label);
                     failed = true;
                     break;
                 }
-                (which == &ours ? oursRuns : glewRuns).push_back(figures(output));
+                (which == &ours   ? oursRuns
+                 : which == &glew ? glewRuns
+                                  : plainRuns)
+                    .push_back(figures(output));
             }
         if (failed)
             continue;
-        for (const side* which : {&ours, &glew}) {
-            const std::vector<double> m = medians(which == &ours ? oursRuns : glewRuns);
+        for (const side* which : {&ours, &glew, &glewPlain}) {
+            const std::vector<double> m = medians(which == &ours   ? oursRuns
+                                                  : which == &glew ? glewRuns
+                                                                   : plainRuns);
             std::printf("%-18s %-12s %10.1f %10.1f\n", label.c_str(), which->label, m[0], m[1]);
         }
-        std::vector<double> cold, warm;
-        for (std::size_t run = 0; run < oursRuns.size(); ++run) {
-            cold.push_back(oursRuns[run][0] / glewRuns[run][0]);
-            warm.push_back(oursRuns[run][1] / glewRuns[run][1]);
+        for (const auto* against : {&glewRuns, &plainRuns}) {
+            std::vector<double> cold, warm;
+            for (std::size_t run = 0; run < oursRuns.size(); ++run) {
+                cold.push_back(oursRuns[run][0] / (*against)[run][0]);
+                warm.push_back(oursRuns[run][1] / (*against)[run][1]);
+            }
+            char line[160];
+            std::snprintf(line, sizeof line, "%-18s glExtension / %s, pairwise: cold %.2f, warm %.2f",
+                          label.c_str(), against == &glewRuns ? "GLEW" : "GLEW plain", median(cold),
+                          median(warm));
+            ratios.push_back(line);
         }
-        char line[160];
-        std::snprintf(line, sizeof line, "%-18s glExtension / GLEW, pairwise: cold %.2f, warm %.2f",
-                      label.c_str(), median(cold), median(warm));
-        ratios.push_back(line);
     }
     for (const std::string& line : ratios)
         std::printf("%s\n", line.c_str());

@@ -4,9 +4,10 @@
 //   calls   from "context current" to the end of the first call of each of 50
 //           distinct functions, the init call included
 // and prints "coldMicroseconds warmMicroseconds" or "microseconds". Built three
-// times: with <glExtension/glew.h> and the registry, with GLEW, and with libepoxy
-// (calls only: it has no init call).
-//   dropInFirst{GlExtension,Glew,Epoxy} egl|glx compat|core init|calls
+// times: with <glExtension/glew.h> and the registry, with GLEW (glewExperimental
+// set, as most GLEW programs set it, and again left unset: then GLEW loads only the
+// listed extensions' commands), and with libepoxy (calls only: it has no init call).
+//   dropInFirst{GlExtension,Glew,GlewPlain,Epoxy} egl|glx compat|core init|calls
 #if defined(DROP_IN_WITH_GLEXTENSION)
 #include <glExtension/glew.h>
 #elif defined(DROP_IN_WITH_EPOXY)
@@ -35,7 +36,9 @@ bool init()
 #if defined(DROP_IN_WITH_EPOXY)
     return true;
 #else
+#if !defined(DROP_IN_GLEW_PLAIN)
     glewExperimental = GL_TRUE;
+#endif
     // GLEW's glewInit on an EGL context loads every GL pointer, then answers that
     // GLX has no display: its GL work is done all the same.
     const GLenum status = glewInit();

@@ -77,15 +77,16 @@ TEST_P(glewProgram, drawsAlikeAndAnswersTheDriversTruth)
 
 INSTANTIATE_TEST_SUITE_P(contexts, glewProgram, testing::Values("compatibility", "core"));
 
-// The small program of the README's port table and its two ports draw alike.
+// The small program of the README's port table and its ports draw alike: to the
+// registry, to libepoxy, and from libepoxy on to <glExtension/gl.h>.
 class portedProgram : public testing::TestWithParam<const char*> {};
 
 TEST_P(portedProgram, drawsAsWithGlew)
 {
     xvfbServer x(320, 240);
-    std::string drawn[3];
-    const char* const programs[] = {PORT_GLEW, PORT_GLEXTENSION, PORT_EPOXY};
-    for (int i = 0; i < 3; ++i) {
+    std::string drawn[4];
+    const char* const programs[] = {PORT_GLEW, PORT_GLEXTENSION, PORT_EPOXY, PORT_FROM_EPOXY};
+    for (int i = 0; i < 4; ++i) {
         childProcess child({programs[i], GetParam()}, {{"DISPLAY", x.display()}});
         EXPECT_EQ(child.wait(std::chrono::seconds(30)), std::optional<int>(0))
             << programs[i] << child.standardError();
@@ -94,6 +95,7 @@ TEST_P(portedProgram, drawsAsWithGlew)
     EXPECT_EQ(drawn[0].substr(0, 4), "255 ") << "the triangle's orange is not in the middle: " << drawn[0];
     EXPECT_EQ(drawn[1], drawn[0]);
     EXPECT_EQ(drawn[2], drawn[0]);
+    EXPECT_EQ(drawn[3], drawn[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(contexts, portedProgram, testing::Values("compatibility", "core"));

@@ -36,6 +36,7 @@ ENUM_APIS = ("gl", "gles2", "gles1")
 LIBRARY_FEATURES = ("GL_VERSION_1_0", "GL_VERSION_1_1")
 VALUE = re.compile(r"-?(0x[0-9A-Fa-f]+|[0-9]+)\Z")
 SUFFIX = {None: "", "u": "u", "ull": "ull"}
+ES1_VERSION = re.compile(r"GL_VERSION_ES_C[LM]_\d_\d\Z")
 
 
 def parse(path):
@@ -125,7 +126,9 @@ def needed_enums(root, macros):
             if api not in (None, *ENUM_APIS) or not apis & set(ENUM_APIS):
                 continue
             wanted += [e.get("name") for e in require.findall("enum")]
-    wanted = [name for name in dict.fromkeys(wanted) if name in values]
+    # The ES 1 headers' own version macros say which header came first; they are
+    # left to those headers.
+    wanted = [name for name in dict.fromkeys(wanted) if name in values and not ES1_VERSION.match(name)]
     if macros is not None:
         wanted = [name for name in wanted if name not in macros]
     return [(name, values[name]) for name in wanted]
@@ -178,6 +181,9 @@ def render_glew(versions, extensions, window_system):
         "/* GLEW's own guards, so that its header included later is kept out. */",
         "#define __glew_h__", "#define __GLEW_H__", "",
         '#include "gl.h"', "",
+        "/* GLEW's header brings GLU in unless told not to; so does this one, where GLU is. */",
+        "#if !defined(GLEW_NO_GLU) && defined(__has_include)", "#if __has_include(<GL/glu.h>)",
+        "#include <GL/glu.h>", "#endif", "#endif", "",
         "#define GLEW_OK 0", "#define GLEW_NO_ERROR 0", "#define GLEW_ERROR_NO_GL_VERSION 1",
         "#define GLEW_ERROR_GL_VERSION_10_ONLY 2", "#define GLEW_ERROR_GLX_VERSION_11_ONLY 3",
         "#define GLEW_ERROR_NO_GLX_DISPLAY 4", "",

@@ -60,8 +60,8 @@ static const char* const vertexShaders[] = {
 static const char* const fragmentShaders[] = {
     "#version 110\nuniform vec4 colour;\nvoid main() { gl_FragColor = colour; }\n",
     "#version 330 core\nuniform vec4 colour;\nout vec4 result;\nvoid main() { result = colour; }\n",
-    "#version 300 es\nprecision mediump float;\nuniform vec4 colour;\nout vec4 result;\n"
-    "void main() { result = colour; }\n"};
+    ("#version 300 es\nprecision mediump float;\nuniform vec4 colour;\nout vec4 result;\n"
+     "void main() { result = colour; }\n")};
 
 static GLuint compile(GLenum type, const char* source)
 {

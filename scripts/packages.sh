@@ -8,7 +8,8 @@ RUN_PACKAGES="cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev
 TEST_PACKAGES="$RUN_PACKAGES googletest libgtest-dev libgmock-dev libx11-dev libxtst-dev
   khronos-api libgles-dev libpugixml-dev apitrace valgrind libc6-dbg clang libclang-rt-14-dev llvm-14 mingw-w64 wine wine64 x11-utils
   libgl1 libxcomposite1 libxcursor1 libxfixes3 libxi6 libxinerama1 libxrandr2 libxrender1 libxxf86vm1
-  python3 dpkg-dev lintian file man-db bash-completion gzip meson git mesa-utils"
+  python3 dpkg-dev lintian file man-db bash-completion gzip meson git mesa-utils
+  libglew-dev libglfw3-dev libepoxy-dev"
 
 BENCH_PACKAGES="$RUN_PACKAGES libbenchmark-dev libglew-dev libepoxy-dev libxtst-dev time khronos-api python3"
 

@@ -252,7 +252,7 @@ symbols)
     done)
     [ -z "$missing" ] || fail "not exported as data: $(tr "\n" " " <<<"$missing" | cut -c1-200)"
     # The C functions, as code under their C names.
-    functions=$(cFunctions "$headers/glExtensionC.h")
+    functions=$(cFunctions "$headers/glExtensionC.h"; cFunctions "$headers/glExtensionDropIn.h")
     [ -n "$functions" ] || fail "no C functions read from glExtensionC.h"
     for function in $functions; do
         grep -qx "T $function" "$work/exports" || fail "the C function $function is not exported"

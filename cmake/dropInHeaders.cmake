@@ -1,0 +1,55 @@
+# The drop-in headers for programs written for other loaders: <glExtension/gl.h>
+# (the standard names of every command of the build's table) and
+# <glExtension/glew.h> (GLEW's calls and flags over the registry), generated at
+# configure time from the Khronos XML and the table, generated rows included; and
+# the library source that answers for them.
+
+# Gives target the headers in its build tree's include/glExtension/, on its public
+# include path as <glExtension/gl.h>, and among its installed headers.
+function(glextension_add_drop_in target)
+  get_target_property(sourceDir ${target} SOURCE_DIR)
+  set(outputDir ${CMAKE_CURRENT_BINARY_DIR}/include/glExtension)
+  set(generator ${sourceDir}/generateDropIn.py)
+  set(table ${sourceDir}/glExtensionTable.h)
+  if(NOT EXISTS "${GLEXTENSION_GL_XML}" OR IS_DIRECTORY "${GLEXTENSION_GL_XML}")
+    message(FATAL_ERROR "  GLEXTENSION_GL_XML: no file ${GLEXTENSION_GL_XML}\n"
+                        "  <glExtension/gl.h> and <glExtension/glew.h> come from the Khronos XML: install\n"
+                        "  Debian's khronos-api or set GLEXTENSION_GL_XML to a gl.xml.")
+  endif()
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+    set(preprocessor ${CMAKE_CXX_COMPILER} /nologo /E)
+  else()
+    set(preprocessor ${CMAKE_CXX_COMPILER} -E)
+  endif()
+  get_target_property(glIncludes OpenGL::GL INTERFACE_INCLUDE_DIRECTORIES)
+  foreach(dir IN LISTS glIncludes)
+    if(dir)
+      list(APPEND preprocessor -I${dir})
+    endif()
+  endforeach()
+  # GLEW's GLX and WGL names, refused by name, come from the XML files beside gl.xml.
+  get_filename_component(xmlDir ${GLEXTENSION_GL_XML} DIRECTORY)
+  execute_process(COMMAND ${Python3_EXECUTABLE} -B ${generator} --xml ${GLEXTENSION_GL_XML}
+                          --glx-xml ${xmlDir}/glx.xml --wgl-xml ${xmlDir}/wgl.xml --table ${table}
+                          --rows-dir ${CMAKE_CURRENT_BINARY_DIR}/generated --preprocessor "${preprocessor}"
+                          --output-dir ${outputDir} --work-dir ${CMAKE_CURRENT_BINARY_DIR}
+                  OUTPUT_VARIABLE generated ERROR_VARIABLE refused RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    string(STRIP "${refused}" refused)
+    message(FATAL_ERROR "  glExtension's drop-in headers (from ${GLEXTENSION_GL_XML}):\n  ${refused}")
+  endif()
+  string(STRIP "${generated}" generated)
+  message(STATUS "glExtension: ${generated}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${GLEXTENSION_GL_XML} ${generator} ${table}
+                                                                 ${sourceDir}/generateRows.py)
+
+  target_sources(${target} PRIVATE ${sourceDir}/glExtensionGlew.cpp)
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}/include>
+                                              $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  set_property(TARGET ${target} APPEND PROPERTY PUBLIC_HEADER ${sourceDir}/glExtensionDropIn.h ${outputDir}/gl.h
+                                                              ${outputDir}/glew.h ${outputDir}/glxew.h
+                                                              ${outputDir}/wglew.h)
+endfunction()
+
+glextension_add_drop_in(glextension)

@@ -8,9 +8,13 @@
 # include path as <glExtension/gl.h>, and among its installed headers.
 function(glextension_add_drop_in target)
   get_target_property(sourceDir ${target} SOURCE_DIR)
-  set(outputDir ${CMAKE_CURRENT_BINARY_DIR}/include/glExtension)
+  # Beside the generated rows, in the build tree's include/glExtension/, which the
+  # library's include path holds already.
+  get_property(generatedDir GLOBAL PROPERTY GLEXTENSION_GENERATED_INCLUDE_DIR)
+  set(outputDir ${generatedDir}/glExtension)
   set(generator ${sourceDir}/generateDropIn.py)
-  set(table ${sourceDir}/glExtensionTable.h)
+  set(publicDir ${PROJECT_SOURCE_DIR}/include/glExtension)
+  set(table ${publicDir}/glExtensionTable.h)
   if(NOT EXISTS "${GLEXTENSION_GL_XML}" OR IS_DIRECTORY "${GLEXTENSION_GL_XML}")
     message(FATAL_ERROR "  GLEXTENSION_GL_XML: no file ${GLEXTENSION_GL_XML}\n"
                         "  <glExtension/gl.h> and <glExtension/glew.h> come from the Khronos XML: install\n"
@@ -32,7 +36,7 @@ function(glextension_add_drop_in target)
   get_filename_component(xmlDir ${GLEXTENSION_GL_XML} DIRECTORY)
   execute_process(COMMAND ${Python3_EXECUTABLE} -B ${generator} --xml ${GLEXTENSION_GL_XML}
                           --glx-xml ${xmlDir}/glx.xml --wgl-xml ${xmlDir}/wgl.xml --table ${table}
-                          --rows-dir ${CMAKE_CURRENT_BINARY_DIR}/generated --preprocessor "${preprocessor}"
+                          --rows-dir ${outputDir} --preprocessor "${preprocessor}"
                           --output-dir ${outputDir} --work-dir ${CMAKE_CURRENT_BINARY_DIR}
                   OUTPUT_VARIABLE generated ERROR_VARIABLE refused RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
@@ -45,9 +49,7 @@ function(glextension_add_drop_in target)
                                                                  ${sourceDir}/generateRows.py)
 
   target_sources(${target} PRIVATE ${sourceDir}/glExtensionGlew.cpp)
-  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}/include>
-                                              $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-  set_property(TARGET ${target} APPEND PROPERTY PUBLIC_HEADER ${sourceDir}/glExtensionDropIn.h ${outputDir}/gl.h
+  set_property(TARGET ${target} APPEND PROPERTY PUBLIC_HEADER ${publicDir}/glExtensionDropIn.h ${outputDir}/gl.h
                                                               ${outputDir}/glew.h ${outputDir}/glxew.h
                                                               ${outputDir}/wglew.h)
 endfunction()

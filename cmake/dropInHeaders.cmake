@@ -48,6 +48,8 @@ function(glextension_add_drop_in target)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${GLEXTENSION_GL_XML} ${generator} ${table}
                                                                  ${sourceDir}/generateRows.py)
 
+  # Where they are, for the tests that read them.
+  set_property(TARGET ${target} PROPERTY GLEXTENSION_DROP_IN_DIR ${outputDir})
   target_sources(${target} PRIVATE ${sourceDir}/glExtensionGlew.cpp)
   set_property(TARGET ${target} APPEND PROPERTY PUBLIC_HEADER ${publicDir}/glExtensionDropIn.h ${outputDir}/gl.h
                                                               ${outputDir}/glew.h ${outputDir}/glxew.h

@@ -193,6 +193,7 @@ def render_glew(versions, extensions, window_system):
         "#define glewInit glExtensionGlewInit",
         "#define glewExperimental (*glExtensionGlewExperimental())",
         "#define glewIsSupported glExtensionGlewIsSupported",
+        "#define glewIsExtensionSupported(x) glewIsSupported(x)",
         "#define glewGetExtension glExtensionGlewGetExtension",
         "#define glewGetErrorString glExtensionGlewGetErrorString",
         "#define glewGetString glExtensionGlewGetString", "",

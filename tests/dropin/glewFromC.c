@@ -19,7 +19,8 @@ int main(void)
     failures += strcmp((const char*)glewGetErrorString(status), "Missing GL version") != 0;
     failures += strcmp((const char*)glewGetErrorString(GLEW_OK), "No error") != 0;
     failures += GLEW_VERSION_1_1 != GL_FALSE || GLEW_EXT_texture_filter_anisotropic != GL_FALSE;
-    failures += glewIsSupported("") != GL_TRUE || glewIsSupported(NULL) != GL_FALSE;
+    failures += glewIsSupported("") != GL_TRUE || glewIsSupported(NULL) != GL_FALSE ||
+                glewIsExtensionSupported("") != GL_TRUE;
     failures +=
         glewIsSupported("GL_VERSION_1_1") != GL_FALSE || glewGetExtension("GL_VERSION_1_1") != GL_FALSE;
     failures += strcmp((const char*)glewGetString(GLEW_VERSION), version) != 0;

@@ -163,31 +163,37 @@ int main(int argc, char** argv)
         return 1;
     const driverTruth driver(core);
 
-#define VERSION_FLAG(x, y)                                                                                   \
-    answer("GLEW_VERSION_" #x "_" #y, GLEW_VERSION_##x##_##y, driver.has("GL_VERSION_" #x "_" #y));
-    VERSION_FLAG(1, 1)
-    VERSION_FLAG(1, 2) VERSION_FLAG(1, 3) VERSION_FLAG(1, 4) VERSION_FLAG(1, 5) VERSION_FLAG(2, 0)
-        VERSION_FLAG(2, 1) VERSION_FLAG(3, 0) VERSION_FLAG(3, 1) VERSION_FLAG(3, 2) VERSION_FLAG(3, 3)
-            VERSION_FLAG(4, 0) VERSION_FLAG(4, 1) VERSION_FLAG(4, 2) VERSION_FLAG(4, 3) VERSION_FLAG(4, 4)
-                VERSION_FLAG(4, 5) VERSION_FLAG(4, 6)
-#define FLAG(name) answer("GLEW_" #name, GLEW_##name, driver.has("GL_" #name));
-                    FLAG(ARB_vertex_buffer_object) FLAG(ARB_vertex_array_object) FLAG(ARB_framebuffer_object)
-                        FLAG(EXT_texture_filter_anisotropic) FLAG(ARB_texture_filter_anisotropic)
-                            FLAG(ARB_debug_output) FLAG(KHR_debug) FLAG(ARB_direct_state_access)
-                                FLAG(ARB_compatibility) FLAG(EXT_texture_compression_s3tc) FLAG(ARB_gl_spirv)
-                                    FLAG(ARB_bindless_texture) FLAG(NV_path_rendering) FLAG(NV_mesh_shader)
-                                        FLAG(AMD_performance_monitor) FLAG(INTEL_performance_query)
-                                            FLAG(NVX_gpu_memory_info) FLAG(ARB_sparse_texture)
-                                                FLAG(EXT_framebuffer_object) FLAG(ARB_shader_objects)
+    struct flagAnswer {
+        const char* flag;
+        GLboolean answer;
+        const char* name;
+    };
+    // clang-format off
+#define VERSION_FLAG(x, y) {"GLEW_VERSION_" #x "_" #y, GLEW_VERSION_##x##_##y, "GL_VERSION_" #x "_" #y}
+#define FLAG(name) {"GLEW_" #name, GLEW_##name, "GL_" #name}
+    const flagAnswer flags[] = {
+        VERSION_FLAG(1, 1), VERSION_FLAG(1, 2), VERSION_FLAG(1, 3), VERSION_FLAG(1, 4), VERSION_FLAG(1, 5),
+        VERSION_FLAG(2, 0), VERSION_FLAG(2, 1), VERSION_FLAG(3, 0), VERSION_FLAG(3, 1), VERSION_FLAG(3, 2),
+        VERSION_FLAG(3, 3), VERSION_FLAG(4, 0), VERSION_FLAG(4, 1), VERSION_FLAG(4, 2), VERSION_FLAG(4, 3),
+        VERSION_FLAG(4, 4), VERSION_FLAG(4, 5), VERSION_FLAG(4, 6),
+        FLAG(ARB_vertex_buffer_object), FLAG(ARB_vertex_array_object), FLAG(ARB_framebuffer_object),
+        FLAG(EXT_texture_filter_anisotropic), FLAG(ARB_texture_filter_anisotropic), FLAG(ARB_debug_output),
+        FLAG(KHR_debug), FLAG(ARB_direct_state_access), FLAG(ARB_compatibility),
+        FLAG(EXT_texture_compression_s3tc), FLAG(ARB_gl_spirv), FLAG(ARB_bindless_texture),
+        FLAG(NV_path_rendering), FLAG(NV_mesh_shader), FLAG(AMD_performance_monitor),
+        FLAG(INTEL_performance_query), FLAG(NVX_gpu_memory_info), FLAG(ARB_sparse_texture),
+        FLAG(EXT_framebuffer_object), FLAG(ARB_shader_objects)};
+    // clang-format on
+    for (const flagAnswer& flag : flags)
+        answer(flag.flag, flag.answer, driver.has(flag.name));
 
-                                                    const char* const lists[] = {
-                                                        "GL_ARB_vertex_buffer_object",
-                                                        "GL_VERSION_3_3 GL_ARB_vertex_array_object",
-                                                        "GL_VERSION_4_6",
-                                                        "GL_NV_path_rendering",
-                                                        "GL_ARB_vertex_buffer_object GL_NV_path_rendering",
-                                                        "GL_ARB_bindless_texture",
-                                                        ""};
+    const char* const lists[] = {"GL_ARB_vertex_buffer_object",
+                                 "GL_VERSION_3_3 GL_ARB_vertex_array_object",
+                                 "GL_VERSION_4_6",
+                                 "GL_NV_path_rendering",
+                                 "GL_ARB_vertex_buffer_object GL_NV_path_rendering",
+                                 "GL_ARB_bindless_texture",
+                                 ""};
     for (const char* list : lists)
         answer("glewIsSupported(" + std::string(list) + ")", glewIsSupported(list), driver.hasAll(list));
     for (const char* name :

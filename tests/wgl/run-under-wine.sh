@@ -152,7 +152,7 @@ if [ "$kind" = shared ]; then
     grep -qx pglGenBuffers <<<"$exports" || fail "glextension.dll does not export pglGenBuffers"
     grep -qx pwglGetExtensionsStringARB <<<"$exports" || fail "glextension.dll does not export pwglGetExtensionsStringARB"
     grep -qx _ZN11glExtension11getInstanceEv <<<"$exports" || fail "glextension.dll does not export getInstance"
-    unexpected=$(grep -Ev '^(p[A-Za-z0-9_]+|_ZN?K?11glExtension.*|glExtension(IsSupported|Count|Name))$' <<<"$exports" || true)
+    unexpected=$(grep -Ev '^(p[A-Za-z0-9_]+|_ZN?K?11glExtension.*|glExtension(IsSupported|Count|Name|Init|Glew[A-Za-z]+))$' <<<"$exports" || true)
     [ -z "$unexpected" ] || fail "glextension.dll exports more than the API: $unexpected"
     echo "glextension.dll exports $(wc -l <<<"$exports") names"
     # The DLL needs no DLLs of the compiler's runtime beside it, only Windows' own.

@@ -26,7 +26,6 @@ set(glExtensionDebianRevision ${CMAKE_MATCH_1})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${glExtensionDebianDir}/changelog
                                                                ${PROJECT_SOURCE_DIR}/LICENSE)
 
-
 # The licence in Debian's machine-readable copyright format: its text as the
 # Expat licence's paragraph, each line one space in, empty lines as " .".
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE glExtensionLicenceLines)
@@ -156,7 +155,8 @@ set(CPACK_GLEXTENSION_MULTIARCH_PACKAGES ${glExtensionRuntimePackage} ${glExtens
 set(CPACK_GLEXTENSION_SYMBOLS_FILE ${glExtensionDebianDir}/${glExtensionRuntimePackage}.symbols)
 set(CPACK_GLEXTENSION_WORK_DIR ${CMAKE_CURRENT_BINARY_DIR}/debian/finish)
 
-# Packages of a static build would hold no library to depend on.
+# cpack -G DEB stops on a static build (its packages would hold no library to
+# depend on), on a build without Debian's flags, and on a cpack older than 3.20.
 configure_file(${glExtensionDebianDir}/cpackOptions.cmake.in ${CMAKE_CURRENT_BINARY_DIR}/cpackOptions.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpackOptions.cmake)
 

@@ -89,6 +89,15 @@ step cmake -S "$programSource" -B "$work/program" -DCMAKE_TOOLCHAIN_FILE="$toolc
     -DCMAKE_BUILD_TYPE=Release -DglExtension_DIR="$prefix/lib/cmake/glExtension" -DCUBEVIEW_SOURCE_DIR="$src" \
     -DCMAKE_EXE_LINKER_FLAGS="$programLinkFlags"
 step cmake --build "$work/program" -j"$jobs"
+if [ "$kind" = win32 ]; then
+    # The programs' own threads need the posix flavour: the win32 one is refused
+    # at configure time, naming the flavour to take.
+    rm -rf "$work/program-win32"
+    ! cmake -S "$programSource" -B "$work/program-win32" -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${win32Compilers[@]}" \
+        -DglExtension_DIR="$prefix/lib/cmake/glExtension" -DCUBEVIEW_SOURCE_DIR="$src" >"$work/refused.log" 2>&1 ||
+        fail "the WGL test programs configured with the win32 flavour"
+    grep -q 'x86_64-w64-mingw32-g++-posix' "$work/refused.log" || { cat "$work/refused.log" >&2; fail "the refusal names no posix flavour"; }
+fi
 
 # A user's programs, which find the package through CMAKE_PREFIX_PATH with the
 # project's toolchain file: with Debian's default compiler (the win32-threads

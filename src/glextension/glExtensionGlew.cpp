@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <mutex>
 #include <string>
 
 #include "glExtension.h"
@@ -56,8 +55,9 @@ bool sameVersion(const glExtensionVersion& a, const glExtensionVersion& b)
     return a.major == b.major && a.minor == b.minor && a.es == b.es && a.core == b.core;
 }
 
-std::mutex initLock;
-bool initialisedBefore = false; // under initLock
+// No lock of its own: the registry's build is locked already, and one held here
+// across it would be one more for a fork to leave held.
+std::atomic<bool> initialisedBefore{false};
 
 // GLEW's name of GL 1.2.1 is GL 1.2's.
 std::string registryName(std::string name)
@@ -87,13 +87,12 @@ extern "C" int glExtensionInit(void)
     const windowSystem* binding = windowSystem::current();
     if (!binding)
         return 0;
-    const std::lock_guard<std::mutex> hold(initLock);
     glExtension& registry = glExtension::getInstance(); // builds it when it was never built
     // Later calls follow the program onto another context, as GLEW's do; so does the
     // first where the registry was built before on a context of another kind.
-    if (initialisedBefore || !sameVersion(registry.version(), currentVersion(*binding)))
+    if (initialisedBefore.exchange(true, std::memory_order_acq_rel) ||
+        !sameVersion(registry.version(), currentVersion(*binding)))
         registry.rebuild();
-    initialisedBefore = true;
     return registry.version().major > 0 ? 1 : 0;
 }
 
@@ -146,13 +145,13 @@ extern "C" const GLubyte* glExtensionGlewGetErrorString(GLenum error)
     case 0:
         return bytes("No error");
     case 1:
-        return bytes("Missing GL version");
+        return bytes("No GL version: no context is current");
     case 2:
-        return bytes("GL 1.1 and up are not supported");
+        return bytes("OpenGL 1.1 or later is needed");
     case 3:
-        return bytes("GLX 1.2 and up are not supported");
+        return bytes("GLX 1.2 or later is needed");
     case 4:
-        return bytes("Need GLX display for GLX extensions");
+        return bytes("GLX extensions need a GLX display");
     default:
         return bytes("Unknown error");
     }

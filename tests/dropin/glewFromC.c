@@ -16,7 +16,7 @@ int main(void)
     snprintf(version, sizeof version, "%d.%d.%d", GLEXTENSION_VERSION_MAJOR, GLEXTENSION_VERSION_MINOR,
              GLEXTENSION_VERSION_PATCH);
     failures += status != GLEW_ERROR_NO_GL_VERSION;
-    failures += strcmp((const char*)glewGetErrorString(status), "Missing GL version") != 0;
+    failures += strcmp((const char*)glewGetErrorString(status), "No GL version: no context is current") != 0;
     failures += strcmp((const char*)glewGetErrorString(GLEW_OK), "No error") != 0;
     failures += GLEW_VERSION_1_1 != GL_FALSE || GLEW_EXT_texture_filter_anisotropic != GL_FALSE;
     failures += glewIsSupported("") != GL_TRUE || glewIsSupported(NULL) != GL_FALSE ||

@@ -154,7 +154,8 @@ int main(int argc, char** argv)
 
     glewExperimental = GL_TRUE;
     const GLenum status = glewInit();
-    std::printf("same glewInit %u\nsame glewGetErrorString %s\n", status,
+    // The error texts are each library's own; only the codes are GLEW's.
+    std::printf("same glewInit %u\ninfo glewGetErrorString %s\n", status,
                 reinterpret_cast<const char*>(glewGetErrorString(GLEW_ERROR_NO_GL_VERSION)));
     std::printf("info %s version %s, on %s\n", core ? "core" : "compatibility",
                 reinterpret_cast<const char*>(glewGetString(GLEW_VERSION)),

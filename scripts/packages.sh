@@ -10,7 +10,7 @@ TEST_PACKAGES="$RUN_PACKAGES googletest libgtest-dev libgmock-dev libx11-dev lib
   libgl1 libxcomposite1 libxcursor1 libxfixes3 libxi6 libxinerama1 libxrandr2 libxrender1 libxxf86vm1
   python3 dpkg-dev lintian file man-db bash-completion gzip mesa-utils"
 
-BENCH_PACKAGES="$RUN_PACKAGES libbenchmark-dev libglew-dev libepoxy-dev libxtst-dev time khronos-api python3"
+BENCH_PACKAGES="$RUN_PACKAGES libbenchmark-dev libglew-dev libepoxy-dev libxtst-dev time khronos-api python3 mesa-utils"
 
 ensure_packages() {
   local missing=()

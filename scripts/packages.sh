@@ -11,7 +11,7 @@ TEST_PACKAGES="$RUN_PACKAGES googletest libgtest-dev libgmock-dev libx11-dev lib
   python3 dpkg-dev lintian file man-db bash-completion gzip meson git mesa-utils
   libglew-dev libglfw3-dev libepoxy-dev"
 
-BENCH_PACKAGES="$RUN_PACKAGES libbenchmark-dev libglew-dev libepoxy-dev libxtst-dev time khronos-api python3"
+BENCH_PACKAGES="$RUN_PACKAGES libbenchmark-dev libglew-dev libepoxy-dev libxtst-dev time khronos-api python3 mesa-utils"
 
 ensure_packages() {
   local missing=()

@@ -46,6 +46,7 @@ check "$(head -c1 <<<"$out")" "{" "glextinfo.exe --json: an object"
 check "$(grep -c '^  "binding": "WGL",$' <<<"$out")" 1 "glextinfo.exe --json: binding"
 
 for query in "WGL_ARB_create_context 0" "wgl_arb_create_context 0" "GL_ARB_SYNC 0" "WGL_XYZ_not_there 1"; do
+    # shellcheck disable=SC2086 # the name and the status expected, two words
     set -- $query
     run --has "$1"
     check "$status:$out" "$2:" "glextinfo.exe --has $1"

@@ -309,9 +309,19 @@ TEST(glextinfoLines, escapeControlBytesOfTheDriversStrings)
     for (const char c : text)
         EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << static_cast<int>(c);
     EXPECT_EQ(text.find('\x7f'), std::string::npos);
-    // No versions section without version rows, and no WGL rows off WGL.
-    EXPECT_EQ(text.find("versions:"), std::string::npos);
-    EXPECT_EQ(text.find("WGL_"), std::string::npos);
+    EXPECT_EQ(text.find("WGL_"), std::string::npos) << "no WGL rows off WGL";
+
+    // A versions section with version rows only (a build may have them or not).
+    shown.known.erase(std::remove_if(shown.known.begin(), shown.known.end(),
+                                     [](const knownRow& row) { return row.version; }),
+                      shown.known.end());
+    EXPECT_EQ(humanText(shown, {}).find("versions:"), std::string::npos);
+    knownRow version;
+    version.name = "GL_VERSION_9_9";
+    version.version = true;
+    shown.known.insert(shown.known.begin(), version);
+    EXPECT_NE(humanText(shown, {}).find("versions: 1\n  GL_VERSION_9_9 "), std::string::npos)
+        << humanText(shown, {});
 }
 
 } // namespace

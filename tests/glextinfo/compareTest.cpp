@@ -142,15 +142,26 @@ std::vector<edit> edits()
                        return std::string("entry point loaded only in B: glXyzAdded");
                    }});
     all.push_back({"entry point only in A", [](json& report) {
-                       // A row of its own, so that no other row loads the same command.
-                       for (json& row : report.at("known"))
-                           if (row.at("name") == "GL_ARB_direct_state_access" && !row.at("loaded").empty()) {
-                               const std::string name = row.at("loaded").back();
-                               row.at("loaded").erase(row.at("loaded").size() - 1);
-                               return "entry point loaded only in A: " + name;
+                       // Unloaded in every row, as a version row may load a command of an
+                       // extension row too.
+                       std::string name;
+                       for (const char* rows : {"versions", "known"})
+                           for (json& row : report.at(rows))
+                               if (name.empty() && !row.at("loaded").empty())
+                                   name = row.at("loaded").back();
+                       if (name.empty()) { // ES with the built-in rows alone
+                           report.at("known").at(0).at("loaded").push_back("glXyzAdded");
+                           return std::string("entry point loaded only in B: glXyzAdded");
+                       }
+                       for (const char* rows : {"versions", "known"})
+                           for (json& row : report.at(rows)) {
+                               json kept = json::array();
+                               for (const json& each : row.at("loaded"))
+                                   if (each != name)
+                                       kept.push_back(each);
+                               row["loaded"] = kept;
                            }
-                       report.at("known").at(0).at("loaded").push_back("glXyzAdded");
-                       return std::string("entry point loaded only in B: glXyzAdded");
+                       return "entry point loaded only in A: " + name;
                    }});
     return all;
 }

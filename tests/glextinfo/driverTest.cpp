@@ -379,6 +379,26 @@ TEST_P(glextinfoOnContext, linesSayTheSameAsTheJson)
 INSTANTIATE_TEST_SUITE_P(, glextinfoOnContext, ::testing::ValuesIn(contextCases),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.label); });
 
+// Mesa makes every desktop context a forward-compatible 3.1 under this override,
+// whose profile mask has no core bit: the profile is the registry's reading, which
+// counts forward-compatible as core, as the commands it looks up show.
+TEST(glextinfoProfile, ofAForwardCompatibleContextIsCoreAndItsFlagSaysSo)
+{
+    for (const char* binding : {"--egl", "--glx"}) {
+        SCOPED_TRACE(binding);
+        const glextinfoRun run = runGlextinfo(
+            {binding, "--json"}, {{"MESA_GL_VERSION_OVERRIDE", "3.1FC"}, {"DISPLAY", xDisplay()}});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const json report = json::parse(run.out);
+        EXPECT_EQ(report.at("version").get<std::string>().rfind("3.1", 0), 0u) << report.at("version");
+        EXPECT_EQ(report.at("profile"), "core");
+        EXPECT_EQ(report.at("flags"), std::vector<std::string>{"forward-compatible"});
+        for (const json& row : report.at("known"))
+            EXPECT_EQ(row.at("entryPoints"), rowNames(row.at("name"), {3, 1, false, true}).size())
+                << row.at("name");
+    }
+}
+
 // --- --core: the highest core version the driver offers -------------------------
 
 // Every core version, highest first: the test's own list, not the makers'.

@@ -36,7 +36,8 @@ inline contextRequest compatibilityRequest(bindingChoice binding)
     request.binding = binding;
     return request;
 }
-inline contextRequest coreRequest(bindingChoice binding, glVersion version = {0, 0}, bool forwardCompatible = false)
+inline contextRequest coreRequest(bindingChoice binding, glVersion version = {0, 0},
+                                  bool forwardCompatible = false)
 {
     contextRequest request = compatibilityRequest(binding);
     request.kind = contextKind::core;
@@ -67,14 +68,15 @@ struct contextError {
     std::string reason;
 };
 
-// Makes the context asked for current, or answers null with error set. Not for two
-// threads at once: the GLX maker catches X errors with a process-wide handler.
+// Makes the context asked for current, or answers null with error set; a context
+// that answers no GL version is none. Not for two threads at once: the GLX maker
+// catches X errors with a process-wide handler.
 std::unique_ptr<madeContext> makeContext(const contextRequest& request, contextError& error);
 
 // The core versions to ask for, highest first: a driver may give exactly the
 // version asked, so the highest it offers is found by asking down to 3.2.
-inline constexpr glVersion coreVersions[] = {{4, 6}, {4, 5}, {4, 4}, {4, 3}, {4, 2}, {4, 1},
-                                             {4, 0}, {3, 3}, {3, 2}};
+inline constexpr glVersion coreVersions[] = {{4, 6}, {4, 5}, {4, 4}, {4, 3}, {4, 2},
+                                             {4, 1}, {4, 0}, {3, 3}, {3, 2}};
 
 // What the makers share: the versions to ask for on a core request, in order, and
 // the words for having none of them.

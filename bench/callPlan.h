@@ -6,9 +6,9 @@
 // registryBench replay it.
 #pragma once
 
+#include <EGL/egl.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <EGL/egl.h>
 #include <GL/glx.h>
 
 #include <cstdint>
@@ -28,8 +28,8 @@ struct plannedCall {
         glString,       // glGetString(value)
         glInteger,      // glGetIntegerv(value)
         lookup,         // the binding's getProcAddress(name)
-        indexedNames,   // glGetStringi(GL_EXTENSIONS, i) for i < value, through the last glGetStringi looked up
-        bindingString,  // the binding's own extension string, asked as the binding asks it
+        indexedNames, // glGetStringi(GL_EXTENSIONS, i) for i < value, through the last glGetStringi looked up
+        bindingString, // the binding's own extension string, asked as the binding asks it
     };
     plannedCall(kind call, unsigned callValue = 0, std::string callName = {})
         : what(call), value(callValue), name(std::move(callName))
@@ -65,7 +65,8 @@ struct callPlan {
     }
 };
 
-inline const char* const plannedCallWords[] = {"current", "string", "integer", "lookup", "indexed", "bindingString"};
+inline const char* const plannedCallWords[] = {"current", "string",  "integer",
+                                               "lookup",  "indexed", "bindingString"};
 
 // One call a line: "string 0x1F02", "lookup glGenBuffers", "indexed 220".
 inline std::string writePlan(const callPlan& plan)

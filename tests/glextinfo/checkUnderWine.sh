@@ -57,7 +57,7 @@ done
 for way in "" --core "--gles 2"; do
     # shellcheck disable=SC2086 # each way is zero or more words
     LIBGL_DRIVERS_PATH=/nonexistent run $way --has GL_ARB_sync
-    check "$status:$out" "3:" "glextinfo.exe $way with no driver: status and output"
+    check "$status:$out" "3:" "glextinfo.exe $way with no driver: status and output (stderr: $err)"
     check "$(grep -c '^glextinfo: ' <<<"$err")" 1 "glextinfo.exe $way with no driver: one line of its own ($err)"
     last=$(tail -n1 <<<"$err")
     check "${last%% (error *}" "glextinfo: no OpenGL pixel format" "glextinfo.exe $way with no driver: its line, last"

@@ -198,6 +198,25 @@ TEST(glextinfoErrors, noDriverGivesOneLineAndStatus3ForEveryWayOfMakingAContext)
             }
 }
 
+// With no driver to load, an X server that takes indirect contexts (+iglx) gives
+// one that answers no version: no context, status 3, never an empty report (0) nor
+// a --has name not supported (1).
+TEST(glextinfoErrors, anIndirectContextThatAnswersNoVersionIsNoContext)
+{
+    const xvfbServer takesIndirect(64, 64, {"+iglx"});
+    const std::map<std::string, std::string> environment = {{"LIBGL_DRIVERS_PATH", "/nonexistent"},
+                                                            {"DISPLAY", takesIndirect.display()}};
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--glx"}, {"--glx", "--json"}, {"--glx", "--has", "GL_ARB_sync"}}) {
+        const glextinfoRun run = runGlextinfo(args, environment);
+        EXPECT_EQ(run.status, 3) << joined(args) << ": " << run.out << run.err;
+        EXPECT_EQ(run.out, "") << joined(args);
+        EXPECT_EQ(run.err.rfind("glextinfo: --glx: the context answers no OpenGL version", 0), 0u)
+            << joined(args) << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << joined(args) << ": " << run.err;
+    }
+}
+
 // Mesa writes "Warning: extension ... cannot be disabled" to standard output while
 // the context is made: it lands on standard error, and the output stays glextinfo's.
 TEST(glextinfoOutput, carriesOnlyGlextinfosOwnWritesWhenTheDriverWritesToStandardOutput)

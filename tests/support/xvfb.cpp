@@ -111,7 +111,7 @@ void stopServer(childProcess& server)
 
 } // namespace
 
-xvfbServer::xvfbServer(int width, int height)
+xvfbServer::xvfbServer(int width, int height, const std::vector<std::string>& extraArguments)
 {
     installCrashHandler();
     int fds[2];
@@ -124,8 +124,9 @@ xvfbServer::xvfbServer(int width, int height)
     // TERM, so that it removes its lock file and socket.
     setup.deathSignal = SIGTERM;
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    const std::vector<std::string> argv = {"Xvfb", "-displayfd", "3",   "-screen", "0",
-                                           screen, "-nolisten",  "tcp", "-noreset"};
+    std::vector<std::string> argv = {"Xvfb", "-displayfd", "3",   "-screen", "0",
+                                     screen, "-nolisten",  "tcp", "-noreset"};
+    argv.insert(argv.end(), extraArguments.begin(), extraArguments.end());
     // Its messages go to the child's standard error file, never to the test's own
     // output: they matter only when it fails to start.
     process = std::make_unique<childProcess>(argv, std::map<std::string, std::string>{}, setup);

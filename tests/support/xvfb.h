@@ -9,12 +9,15 @@
 #include <memory>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 class childProcess;
 
 class xvfbServer {
 public:
-    explicit xvfbServer(int width = 1024, int height = 768);
+    // extraArguments go to Xvfb after the project's own ("+iglx").
+    explicit xvfbServer(int width = 1024, int height = 768,
+                        const std::vector<std::string>& extraArguments = {});
     ~xvfbServer();
     xvfbServer(const xvfbServer&) = delete;
     xvfbServer& operator=(const xvfbServer&) = delete;

@@ -86,8 +86,9 @@ struct contextError {
     std::string reason;
 };
 
-// Makes the context asked for current, or answers null with error set. Not for two
-// threads at once: the GLX maker catches X errors with a process-wide handler.
+// Makes the context asked for current, or answers null with error set; a context
+// that answers no GL version is none. Not for two threads at once: the GLX maker
+// catches X errors with a process-wide handler.
 std::unique_ptr<madeContext> makeContext(const contextRequest& request, contextError& error);
 
 // The core versions to ask for, highest first: a driver may give exactly the

@@ -2,13 +2,26 @@
 // names copied into one block with a case-folded hash index over them, the
 // context's version, and the entry points of the rows that the names and the
 // version select. The byte-wise sorted list is made only when it is first asked for.
+#ifdef _WIN32
+#define _CRT_RAND_S // rand_s, the C runtime's draw from the system's random source
+#include <stdlib.h>
+#endif
+
 #include "glExtensionCore.h"
 
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__linux__)
+#include <sys/random.h>
+#include <sys/types.h>
+#elif defined(__APPLE__) || defined(__FreeBSD__) || defined(__OpenBSD__) || defined(__NetBSD__)
+#include <stdlib.h>
+#endif
 
 #if !defined(__BYTE_ORDER__) && !defined(_WIN32)
 #error "the name hashing reads words as little-endian: say how this compiler tells the byte order"
@@ -109,36 +122,105 @@ std::size_t countSpaces(std::string_view text)
     return count;
 }
 
-// The name hash, on words with bit 5 of every byte set: that maps A-Z onto a-z, so
-// that every spelling of a name finds its slot. It also maps some other bytes onto
-// each other ('_' onto DEL, '[' onto '{'), which only adds a collision that the
-// compare sorts out. One multiply a word, the last word overlapping the one before
-// where the size is no multiple of eight.
-constexpr std::uint64_t caseBits = byteOnes * 0x20;
+// --- Hashes of a name -------------------------------------------------------------
+//
+// Both hashes walk a name as pairs of words: every 16 bytes but the last, then the
+// last 16 bytes, overlapping the pair before (a name of 8 to 16 bytes is one pair,
+// overlapping itself; a shorter one is one word and zero). The pairs cover every
+// byte, so two names of one size that differ anywhere give different pairs.
 
-constexpr std::uint64_t mixWord(std::uint64_t hash, std::uint64_t word)
+// The names index's hash, over the words with A-Z lowered (exactly: no other byte is
+// changed, so names that differ other than in the case of A-Z hash apart), keyed by
+// a seed drawn once per process: no fixed string collides, so a driver's string
+// cannot be made to pile its names into one run of slots. A 64 by 64 to 128-bit
+// multiply folded to 64 bits mixes each pair.
+struct nameSeed {
+    std::uint64_t start;
+    std::uint64_t key;
+};
+
+inline std::uint64_t foldedProduct(std::uint64_t a, std::uint64_t b)
 {
-    return (hash ^ (word | caseBits)) * 0x9e3779b97f4a7c15u;
+#if defined(__SIZEOF_INT128__)
+    __extension__ using wide = unsigned __int128;
+    const wide product = static_cast<wide>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+#else
+    const std::uint64_t aLow = a & 0xffffffffu, aHigh = a >> 32, bLow = b & 0xffffffffu, bHigh = b >> 32;
+    const std::uint64_t low = aLow * bLow, middle1 = aHigh * bLow, middle2 = aLow * bHigh;
+    const std::uint64_t middle = (low >> 32) + (middle1 & 0xffffffffu) + (middle2 & 0xffffffffu);
+    const std::uint64_t high = aHigh * bHigh + (middle1 >> 32) + (middle2 >> 32) + (middle >> 32);
+    return ((middle << 32) | (low & 0xffffffffu)) ^ high;
+#endif
 }
 
-constexpr std::uint32_t finishHash(std::uint64_t hash)
+inline std::uint64_t mixPair(std::uint64_t hash, std::uint64_t a, std::uint64_t b, const nameSeed& seed)
+{
+    return foldedProduct(lowerWord(a) ^ seed.key, lowerWord(b) ^ hash);
+}
+
+// The table's row names are matched exactly against an index made at compile time
+// (below), by a hash with no seed: its probes end at a fixed empty slot whatever the
+// string, so that no string costs more than the table's longest run of slots.
+constexpr std::uint64_t rowMultiplier = 0x9e3779b97f4a7c15u;
+
+constexpr std::uint64_t mixRowPair(std::uint64_t hash, std::uint64_t a, std::uint64_t b)
+{
+    return (((hash ^ a) * rowMultiplier) ^ b) * rowMultiplier;
+}
+
+constexpr std::uint32_t finishRowHash(std::uint64_t hash)
 {
     hash ^= hash >> 32;
     hash *= 0xff51afd7ed558ccdu;
     return static_cast<std::uint32_t>(hash >> 32);
 }
 
-inline std::uint32_t foldedHash(const char* name, std::size_t size)
+constexpr std::uint32_t finishNameHash(std::uint64_t hash)
 {
-    std::uint64_t hash = size;
-    if (size < 8)
-        return finishHash(size == 0 ? hash : mixWord(hash, partWord(name, size, name)));
-    for (std::size_t at = 0; at + 8 < size; at += 8)
-        hash = mixWord(hash, load64(name + at));
-    return finishHash(mixWord(hash, load64(name + size - 8)));
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
-// The same, at compile time, for the table's row names.
+// Calls pair(a, b) for each pair of words of the name, in order.
+template <typename eachPair> inline void walkPairs(const char* name, std::size_t size, eachPair pair)
+{
+    if (size <= 16) {
+        if (size >= 8)
+            pair(load64(name), load64(name + size - 8));
+        else
+            pair(size == 0 ? 0 : partWord(name, size, name), 0);
+        return;
+    }
+    for (std::size_t at = 0; at + 16 < size; at += 16)
+        pair(load64(name + at), load64(name + at + 8));
+    pair(load64(name + size - 16), load64(name + size - 8));
+}
+
+inline std::uint32_t nameHash(const char* name, std::size_t size, const nameSeed& seed)
+{
+    std::uint64_t hash = seed.start ^ size;
+    walkPairs(name, size, [&](std::uint64_t a, std::uint64_t b) { hash = mixPair(hash, a, b, seed); });
+    return finishNameHash(hash);
+}
+
+// Both hashes of a name in one walk, for the build.
+struct bothHashes {
+    std::uint32_t name;
+    std::uint32_t row;
+};
+
+inline bothHashes nameAndRowHash(const char* name, std::size_t size, const nameSeed& seed)
+{
+    std::uint64_t hash = seed.start ^ size;
+    std::uint64_t row = size;
+    walkPairs(name, size, [&](std::uint64_t a, std::uint64_t b) {
+        hash = mixPair(hash, a, b, seed);
+        row = mixRowPair(row, a, b);
+    });
+    return {finishNameHash(hash), finishRowHash(row)};
+}
+
+// The row hash at compile time, for the table's row names.
 constexpr std::uint64_t wordAtCompileTime(std::string_view name, std::size_t at, std::size_t count)
 {
     std::uint64_t word = 0;
@@ -147,14 +229,21 @@ constexpr std::uint64_t wordAtCompileTime(std::string_view name, std::size_t at,
     return word;
 }
 
-constexpr std::uint32_t foldedHashAtCompileTime(std::string_view name)
+constexpr std::uint32_t rowHashAtCompileTime(std::string_view name)
 {
-    std::uint64_t hash = name.size();
-    if (name.size() < 8)
-        return finishHash(name.empty() ? hash : mixWord(hash, wordAtCompileTime(name, 0, name.size())));
-    for (std::size_t at = 0; at + 8 < name.size(); at += 8)
-        hash = mixWord(hash, wordAtCompileTime(name, at, 8));
-    return finishHash(mixWord(hash, wordAtCompileTime(name, name.size() - 8, 8)));
+    const std::size_t size = name.size();
+    std::uint64_t row = size;
+    if (size <= 16) {
+        if (size >= 8)
+            row = mixRowPair(row, wordAtCompileTime(name, 0, 8), wordAtCompileTime(name, size - 8, 8));
+        else
+            row = mixRowPair(row, wordAtCompileTime(name, 0, size), 0);
+        return finishRowHash(row);
+    }
+    for (std::size_t at = 0; at + 16 < size; at += 16)
+        row = mixRowPair(row, wordAtCompileTime(name, at, 8), wordAtCompileTime(name, at + 8, 8));
+    return finishRowHash(
+        mixRowPair(row, wordAtCompileTime(name, size - 16, 8), wordAtCompileTime(name, size - 8, 8)));
 }
 
 // Whether a and b, size bytes each, are equal word by word, each pair as same says;
@@ -312,13 +401,14 @@ constexpr versionName readVersionName(std::string_view name)
     return version;
 }
 
-// A row: its name, its run of entries in the table, its name's folded hash, and its
-// version if it is a version row.
+// A row: its name, its run of entries in the table, its name's row hash and size,
+// and its version if it is a version row.
 struct knownRow {
     std::uint32_t name = 0;
     std::uint32_t first = 0;
     std::uint32_t last = 0;
     std::uint32_t hash = 0;
+    std::uint32_t size = 0;
     bool builtin = false;
     versionName version;
 };
@@ -341,7 +431,12 @@ constexpr auto knownRows = [] {
         if (i > 0 && name != textAt(rows[row].name))
             ++row;
         if (rows[row].last == 0)
-            rows[row] = {entryPoints[i].row,   i, i, foldedHashAtCompileTime(name), i < builtinEntryCount,
+            rows[row] = {entryPoints[i].row,
+                         i,
+                         i,
+                         rowHashAtCompileTime(name),
+                         static_cast<std::uint32_t>(name.size()),
+                         i < builtinEntryCount,
                          readVersionName(name)};
         rows[row].last = i + 1;
     }
@@ -356,8 +451,8 @@ constexpr std::size_t countVersionRows()
     return count;
 }
 
-// The extension rows in byte-wise order of their names: loading them in this order,
-// each as often as it is listed, looks up what walking the sorted list of names does.
+// The extension rows in byte-wise order of their names: loading each listed one in
+// this order, once, looks up what walking the sorted list of names does.
 constexpr auto extensionRowsByName = [] {
     std::array<std::uint16_t, countRows() - countVersionRows()> sorted{};
     std::size_t count = 0;
@@ -383,6 +478,84 @@ constexpr auto versionRows = [] {
             rows[count++] = static_cast<std::uint16_t>(r);
     return rows;
 }();
+
+// The extension rows by the row hash of their names, open-addressed, each slot a
+// row's index plus one; at most half full, so that every probe, whatever the string,
+// ends at an empty slot within the table's longest run. Rows that share a name each
+// have a slot: a probe goes on past a match to the empty slot.
+constexpr std::size_t rowSlotCount = [] {
+    std::size_t count = 16;
+    while (count < 2 * knownRows.size())
+        count *= 2;
+    return count;
+}();
+
+constexpr auto rowSlots = [] {
+    std::array<std::uint16_t, rowSlotCount> slots{};
+    for (std::size_t r = 0; r < knownRows.size(); ++r) {
+        if (knownRows[r].version.valid)
+            continue;
+        std::size_t at = knownRows[r].hash & (rowSlotCount - 1);
+        while (slots[at] != 0)
+            at = (at + 1) & (rowSlotCount - 1);
+        slots[at] = static_cast<std::uint16_t>(r + 1);
+    }
+    return slots;
+}();
+
+// Which rows a build's names list, each once however often it is listed.
+using rowSet = std::bitset<countRows()>;
+
+// Marks every extension row whose name is exactly name (size bytes, of row hash hash).
+inline void markRows(const char* name, std::size_t size, std::uint32_t hash, rowSet& listed)
+{
+    for (std::size_t at = hash & (rowSlotCount - 1); rowSlots[at] != 0; at = (at + 1) & (rowSlotCount - 1)) {
+        const std::size_t r = rowSlots[at] - 1u;
+        const knownRow& row = knownRows[r];
+        if (row.hash == hash && row.size == size && sameExactly(entryText + row.name, name, size))
+            listed.set(r);
+    }
+}
+
+// The names index's seed, drawn once per process: from the system's random source
+// where it has one, and from the time and where this library and the stack were
+// loaded besides, so that some entropy is there whatever the system gives.
+std::uint64_t spread(std::uint64_t& state)
+{
+    std::uint64_t z = (state += 0x9e3779b97f4a7c15u);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+    return z ^ (z >> 31);
+}
+
+nameSeed drawSeed()
+{
+    std::uint64_t drawn[2] = {0, 0};
+#if defined(__linux__)
+    if (getrandom(drawn, sizeof drawn, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof drawn))
+        drawn[0] = drawn[1] = 0;
+#elif defined(__APPLE__) || defined(__FreeBSD__) || defined(__OpenBSD__) || defined(__NetBSD__)
+    arc4random_buf(drawn, sizeof drawn);
+#elif defined(_WIN32)
+    for (std::uint64_t& part : drawn) {
+        unsigned int low = 0, high = 0;
+        if (rand_s(&low) == 0 && rand_s(&high) == 0)
+            part = std::uint64_t{high} << 32 | low;
+    }
+#endif
+    static const char anchor = 0;
+    std::uint64_t state =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        reinterpret_cast<std::uintptr_t>(&anchor) ^
+        (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&state)) << 20);
+    return {drawn[0] ^ spread(state), (drawn[1] ^ spread(state)) | 1};
+}
+
+const nameSeed& processSeed()
+{
+    static const nameSeed seed = drawSeed();
+    return seed;
+}
 
 // Which pointers a build looked up.
 using pointerSet = std::bitset<pointerCount == 0 ? 1 : pointerCount>;
@@ -467,8 +640,9 @@ const std::vector<std::string>& noNames()
 
 // Never changed once published, but for the sorted list, made on first ask. The
 // names are spans of one block, each followed by a NUL for the C interface; slots is
-// an open-addressed index over them by folded hash, each slot a name's index plus one
-// in its low bits and the top bits of its hash above.
+// an open-addressed index over the distinct non-empty ones by their seeded folded
+// hash, each slot a name's index plus one in its low bits and the top bits of its
+// hash above.
 struct glExtensionCore::snapshot {
     struct nameSpan {
         std::uint32_t offset;
@@ -480,6 +654,7 @@ struct glExtensionCore::snapshot {
     std::vector<std::uint32_t> slots;
     std::uint32_t slotMask = 0;
     std::uint32_t tagMask = 0;
+    nameSeed seed{0, 1};
     glExtensionVersion version{0, 0, false, false};
     glExtensionEntryPoints entryPoints{};
     procAddress extensionStringGetter = nullptr;
@@ -559,10 +734,19 @@ struct glExtensionCore::snapshot {
             addName(offset + begin, static_cast<std::uint32_t>(size) - begin);
     }
 
-    void index()
+    // Indexes each distinct name once, ignoring the letter case of A-Z as queries do:
+    // an empty name is never supported and is left out, and a name equal to one
+    // indexed already is found so on its insert and not added again, so that no run
+    // of slots grows with repeats. Marks in listed the extension rows whose names are
+    // listed exactly (in any spelling's place), each once however often.
+    void index(rowSet& listed)
     {
+        seed = processSeed();
+        std::size_t nonEmpty = 0;
+        for (const nameSpan& name : names)
+            nonEmpty += name.size != 0;
         std::size_t capacity = 16;
-        while (capacity * 3 < names.size() * 4) // at most three quarters full
+        while (capacity * 3 < nonEmpty * 4) // at most three quarters full
             capacity *= 2;
         slots.assign(capacity, 0);
         slotMask = static_cast<std::uint32_t>(capacity - 1);
@@ -572,11 +756,23 @@ struct glExtensionCore::snapshot {
             ++indexBits;
         tagMask = indexBits >= 32 ? 0 : ~((std::uint32_t{1} << indexBits) - 1);
         for (std::size_t i = 0; i < names.size(); ++i) {
-            const std::uint32_t hash = foldedHash(block.get() + names[i].offset, names[i].size);
-            std::uint32_t at = hash & slotMask;
-            while (slots[at] != 0)
-                at = (at + 1) & slotMask;
-            slots[at] = (hash & tagMask) | static_cast<std::uint32_t>(i + 1);
+            const std::size_t size = names[i].size;
+            if (size == 0)
+                continue;
+            const char* const text = block.get() + names[i].offset;
+            const bothHashes hashes = nameAndRowHash(text, size, seed);
+            markRows(text, size, hashes.row, listed);
+            const std::uint32_t tag = hashes.name & tagMask;
+            std::uint32_t at = hashes.name & slotMask;
+            bool indexed = false;
+            for (; slots[at] != 0 && !indexed; at = (at + 1) & slotMask) {
+                const std::uint32_t slot = slots[at];
+                const nameSpan& other = names[(slot & ~tagMask) - 1];
+                indexed = (slot & tagMask) == tag && other.size == size &&
+                          sameIgnoringCase(block.get() + other.offset, text, size);
+            }
+            if (!indexed)
+                slots[at] = tag | static_cast<std::uint32_t>(i + 1);
         }
     }
 
@@ -597,21 +793,10 @@ struct glExtensionCore::snapshot {
         }
     }
 
-    // How many names are exactly name, whose folded hash is hash.
-    std::size_t countExactly(std::string_view name, std::uint32_t hash) const
-    {
-        std::size_t found = 0;
-        probe(hash, name.size(), [&](const char* listed) {
-            found += sameExactly(listed, name.data(), name.size());
-            return false;
-        });
-        return found;
-    }
-
     // Whether any name is name, ignoring ASCII letter case.
     bool holds(std::string_view name) const
     {
-        return probe(foldedHash(name.data(), name.size()), name.size(),
+        return probe(nameHash(name.data(), name.size(), seed), name.size(),
                      [&](const char* listed) { return sameIgnoringCase(listed, name.data(), name.size()); });
     }
 
@@ -815,22 +1000,20 @@ const glExtensionCore::snapshot* glExtensionCore::buildFrom(const windowSystem* 
     }
     if (gathered && publishPointers)
         fresh->extensionStringGetter = binding->extensionStringGetter();
-    fresh->index();
+    rowSet listed;
+    fresh->index(listed);
 
     // Version rows first, oldest first; then each listed extension row in the order
-    // of its name, as often as it is listed.
+    // of its name, once.
     pointerSet lookedUp;
     const std::uint8_t api = contextApi(fresh->version);
     for (std::uint16_t r : versionRows)
         if (reaches(fresh->version, knownRows[r].version))
             loadRow(knownRows[r], api, *binding, fresh->entryPoints, lookedUp);
-    if (!fresh->names.empty())
-        for (std::uint16_t r : extensionRowsByName) {
-            const knownRow& row = knownRows[r];
-            const std::string_view name = textAt(row.name);
-            for (std::size_t n = fresh->countExactly(name, row.hash); n > 0; --n)
-                loadRow(row, api, *binding, fresh->entryPoints, lookedUp);
-        }
+    if (listed.any())
+        for (std::uint16_t r : extensionRowsByName)
+            if (listed.test(r))
+                loadRow(knownRows[r], api, *binding, fresh->entryPoints, lookedUp);
 
     const snapshot* answers = fresh.get();
     // The same answers as a build already kept (the same context rebuilt, or one of

@@ -16,6 +16,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #if defined(__linux__)
 #include <sys/random.h>
 #include <sys/types.h>
@@ -35,6 +39,13 @@
 #define GLEXTENSION_RARE_PATH __attribute__((noinline, cold))
 #else
 #define GLEXTENSION_RARE_PATH
+#endif
+
+// Inlined into a query's probe, where a call would cost as much as the compare.
+#if defined(__GNUC__)
+#define GLEXTENSION_INLINE inline __attribute__((always_inline))
+#else
+#define GLEXTENSION_INLINE inline
 #endif
 
 namespace {
@@ -123,17 +134,15 @@ std::size_t countSpaces(std::string_view text)
 }
 
 // --- Hashes of a name -------------------------------------------------------------
-//
-// Both hashes walk a name as pairs of words: every 16 bytes but the last, then the
-// last 16 bytes, overlapping the pair before (a name of 8 to 16 bytes is one pair,
-// overlapping itself; a shorter one is one word and zero). The pairs cover every
-// byte, so two names of one size that differ anywhere give different pairs.
 
 // The names index's hash, over the words with A-Z lowered (exactly: no other byte is
 // changed, so names that differ other than in the case of A-Z hash apart), keyed by
 // a seed drawn once per process: no fixed string collides, so a driver's string
-// cannot be made to pile its names into one run of slots. A 64 by 64 to 128-bit
-// multiply folded to 64 bits mixes each pair.
+// cannot be made to pile its names into one run of slots. It walks a name as pairs
+// of words, every 16 bytes but the last, then the last 16, overlapping the pair
+// before (8 to 16 bytes are one pair, overlapping itself; fewer, one word and zero),
+// so that names of one size that differ anywhere give different pairs; a 64 by 64
+// to 128-bit multiply, folded to 64 bits, mixes each pair.
 struct nameSeed {
     std::uint64_t start;
     std::uint64_t key;
@@ -154,26 +163,47 @@ inline std::uint64_t foldedProduct(std::uint64_t a, std::uint64_t b)
 #endif
 }
 
-inline std::uint64_t mixPair(std::uint64_t hash, std::uint64_t a, std::uint64_t b, const nameSeed& seed)
+// A pair of words with A-Z lowered, as lowerWord lowers each: with SSE2 sixteen
+// bytes at once (by signed compares: bytes from 0x80 up are negative, never letters),
+// read straight from the name, from 16 bytes in a row or from two words apart.
+struct wordPair {
+    std::uint64_t a;
+    std::uint64_t b;
+};
+
+#if defined(__SSE2__)
+inline wordPair lowered(__m128i words)
 {
-    return foldedProduct(lowerWord(a) ^ seed.key, lowerWord(b) ^ hash);
+    const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(words, _mm_set1_epi8('A' - 1)),
+                                          _mm_cmplt_epi8(words, _mm_set1_epi8('Z' + 1)));
+    const __m128i folded = _mm_or_si128(words, _mm_and_si128(letters, _mm_set1_epi8(0x20)));
+    return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(folded)),
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(folded, folded)))};
+}
+#endif
+
+inline wordPair loweredChunk(const char* at)
+{
+#if defined(__SSE2__)
+    return lowered(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+#else
+    return {lowerWord(load64(at)), lowerWord(load64(at + 8))};
+#endif
 }
 
-// The table's row names are matched exactly against an index made at compile time
-// (below), by a hash with no seed: its probes end at a fixed empty slot whatever the
-// string, so that no string costs more than the table's longest run of slots.
-constexpr std::uint64_t rowMultiplier = 0x9e3779b97f4a7c15u;
-
-constexpr std::uint64_t mixRowPair(std::uint64_t hash, std::uint64_t a, std::uint64_t b)
+inline wordPair loweredWords(const char* first, const char* second)
 {
-    return (((hash ^ a) * rowMultiplier) ^ b) * rowMultiplier;
+#if defined(__SSE2__)
+    return lowered(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(second))));
+#else
+    return {lowerWord(load64(first)), lowerWord(load64(second))};
+#endif
 }
 
-constexpr std::uint32_t finishRowHash(std::uint64_t hash)
+inline std::uint64_t mixPair(std::uint64_t hash, wordPair pair, const nameSeed& seed)
 {
-    hash ^= hash >> 32;
-    hash *= 0xff51afd7ed558ccdu;
-    return static_cast<std::uint32_t>(hash >> 32);
+    return foldedProduct(pair.a ^ seed.key, pair.b ^ hash);
 }
 
 constexpr std::uint32_t finishNameHash(std::uint64_t hash)
@@ -181,46 +211,41 @@ constexpr std::uint32_t finishNameHash(std::uint64_t hash)
     return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
-// Calls pair(a, b) for each pair of words of the name, in order.
-template <typename eachPair> inline void walkPairs(const char* name, std::size_t size, eachPair pair)
-{
-    if (size <= 16) {
-        if (size >= 8)
-            pair(load64(name), load64(name + size - 8));
-        else
-            pair(size == 0 ? 0 : partWord(name, size, name), 0);
-        return;
-    }
-    for (std::size_t at = 0; at + 16 < size; at += 16)
-        pair(load64(name + at), load64(name + at + 8));
-    pair(load64(name + size - 16), load64(name + size - 8));
-}
-
 inline std::uint32_t nameHash(const char* name, std::size_t size, const nameSeed& seed)
 {
     std::uint64_t hash = seed.start ^ size;
-    walkPairs(name, size, [&](std::uint64_t a, std::uint64_t b) { hash = mixPair(hash, a, b, seed); });
-    return finishNameHash(hash);
+    if (size <= 16) {
+        if (size >= 8)
+            hash = mixPair(hash, loweredWords(name, name + size - 8), seed);
+        else
+            hash = mixPair(hash, {lowerWord(size == 0 ? 0 : partWord(name, size, name)), 0}, seed);
+        return finishNameHash(hash);
+    }
+    for (std::size_t at = 0; at + 16 < size; at += 16)
+        hash = mixPair(hash, loweredChunk(name + at), seed);
+    return finishNameHash(mixPair(hash, loweredChunk(name + size - 16), seed));
 }
 
-// Both hashes of a name in one walk, for the build.
-struct bothHashes {
-    std::uint32_t name;
-    std::uint32_t row;
-};
-
-inline bothHashes nameAndRowHash(const char* name, std::size_t size, const nameSeed& seed)
+// The table's row names are matched exactly against an index made at compile time
+// (below), by a hash with no seed of a name's size, first word and last word: a
+// probe ends at a fixed empty slot whatever the string, so that no string costs more
+// than the table's longest run of slots, and names alike in those words only cost a
+// compare more.
+constexpr std::uint32_t rowHashOfWords(std::size_t size, std::uint64_t first, std::uint64_t last)
 {
-    std::uint64_t hash = seed.start ^ size;
-    std::uint64_t row = size;
-    walkPairs(name, size, [&](std::uint64_t a, std::uint64_t b) {
-        hash = mixPair(hash, a, b, seed);
-        row = mixRowPair(row, a, b);
-    });
-    return {finishNameHash(hash), finishRowHash(row)};
+    std::uint64_t hash = (first * 0x9e3779b97f4a7c15u) ^ (last * 0xc2b2ae3d27d4eb4fu) ^ size;
+    hash ^= hash >> 32;
+    hash *= 0xff51afd7ed558ccdu;
+    return static_cast<std::uint32_t>(hash >> 32);
 }
 
-// The row hash at compile time, for the table's row names.
+inline std::uint32_t rowHash(const char* name, std::size_t size)
+{
+    if (size < 8)
+        return rowHashOfWords(size, size == 0 ? 0 : partWord(name, size, name), 0);
+    return rowHashOfWords(size, load64(name), load64(name + size - 8));
+}
+
 constexpr std::uint64_t wordAtCompileTime(std::string_view name, std::size_t at, std::size_t count)
 {
     std::uint64_t word = 0;
@@ -232,23 +257,15 @@ constexpr std::uint64_t wordAtCompileTime(std::string_view name, std::size_t at,
 constexpr std::uint32_t rowHashAtCompileTime(std::string_view name)
 {
     const std::size_t size = name.size();
-    std::uint64_t row = size;
-    if (size <= 16) {
-        if (size >= 8)
-            row = mixRowPair(row, wordAtCompileTime(name, 0, 8), wordAtCompileTime(name, size - 8, 8));
-        else
-            row = mixRowPair(row, wordAtCompileTime(name, 0, size), 0);
-        return finishRowHash(row);
-    }
-    for (std::size_t at = 0; at + 16 < size; at += 16)
-        row = mixRowPair(row, wordAtCompileTime(name, at, 8), wordAtCompileTime(name, at + 8, 8));
-    return finishRowHash(
-        mixRowPair(row, wordAtCompileTime(name, size - 16, 8), wordAtCompileTime(name, size - 8, 8)));
+    if (size < 8)
+        return rowHashOfWords(size, wordAtCompileTime(name, 0, size), 0);
+    return rowHashOfWords(size, wordAtCompileTime(name, 0, 8), wordAtCompileTime(name, size - 8, 8));
 }
 
 // Whether a and b, size bytes each, are equal word by word, each pair as same says;
 // the last word overlaps the one before, as in the hash.
-template <typename sameWords> bool sameNames(const char* a, const char* b, std::size_t size, sameWords same)
+template <typename sameWords>
+GLEXTENSION_INLINE bool sameNames(const char* a, const char* b, std::size_t size, sameWords same)
 {
     if (size < 8)
         return size == 0 || same(partWord(a, size, a), partWord(b, size, b));
@@ -746,7 +763,9 @@ struct glExtensionCore::snapshot {
         for (const nameSpan& name : names)
             nonEmpty += name.size != 0;
         std::size_t capacity = 16;
-        while (capacity * 3 < nonEmpty * 4) // at most three quarters full
+        // At most half full: with a seed of its own in each process, a name's probe
+        // meets as long a run as chance gives, which a lower load keeps short.
+        while (capacity < nonEmpty * 2)
             capacity *= 2;
         slots.assign(capacity, 0);
         slotMask = static_cast<std::uint32_t>(capacity - 1);
@@ -760,10 +779,10 @@ struct glExtensionCore::snapshot {
             if (size == 0)
                 continue;
             const char* const text = block.get() + names[i].offset;
-            const bothHashes hashes = nameAndRowHash(text, size, seed);
-            markRows(text, size, hashes.row, listed);
-            const std::uint32_t tag = hashes.name & tagMask;
-            std::uint32_t at = hashes.name & slotMask;
+            markRows(text, size, rowHash(text, size), listed);
+            const std::uint32_t hash = nameHash(text, size, seed);
+            const std::uint32_t tag = hash & tagMask;
+            std::uint32_t at = hash & slotMask;
             bool indexed = false;
             for (; slots[at] != 0 && !indexed; at = (at + 1) & slotMask) {
                 const std::uint32_t slot = slots[at];

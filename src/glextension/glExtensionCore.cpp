@@ -2,13 +2,30 @@
 // names copied into one block with a case-folded hash index over them, the
 // context's version, and the entry points of the rows that the names and the
 // version select. The byte-wise sorted list is made only when it is first asked for.
+#ifdef _WIN32
+#define _CRT_RAND_S // rand_s, the C runtime's draw from the system's random source
+#include <stdlib.h>
+#endif
+
 #include "glExtensionCore.h"
 
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#if defined(__linux__)
+#include <sys/random.h>
+#include <sys/types.h>
+#elif defined(__APPLE__) || defined(__FreeBSD__) || defined(__OpenBSD__) || defined(__NetBSD__)
+#include <stdlib.h>
+#endif
 
 #if !defined(__BYTE_ORDER__) && !defined(_WIN32)
 #error "the name hashing reads words as little-endian: say how this compiler tells the byte order"
@@ -22,6 +39,13 @@
 #define GLEXTENSION_RARE_PATH __attribute__((noinline, cold))
 #else
 #define GLEXTENSION_RARE_PATH
+#endif
+
+// Inlined into a query's probe, where a call would cost as much as the compare.
+#if defined(__GNUC__)
+#define GLEXTENSION_INLINE inline __attribute__((always_inline))
+#else
+#define GLEXTENSION_INLINE inline
 #endif
 
 namespace {
@@ -109,36 +133,119 @@ std::size_t countSpaces(std::string_view text)
     return count;
 }
 
-// The name hash, on words with bit 5 of every byte set: that maps A-Z onto a-z, so
-// that every spelling of a name finds its slot. It also maps some other bytes onto
-// each other ('_' onto DEL, '[' onto '{'), which only adds a collision that the
-// compare sorts out. One multiply a word, the last word overlapping the one before
-// where the size is no multiple of eight.
-constexpr std::uint64_t caseBits = byteOnes * 0x20;
+// --- Hashes of a name -------------------------------------------------------------
 
-constexpr std::uint64_t mixWord(std::uint64_t hash, std::uint64_t word)
+// The names index's hash, over the words with A-Z lowered (exactly: no other byte is
+// changed, so names that differ other than in the case of A-Z hash apart), keyed by
+// a seed drawn once per process: no fixed string collides, so a driver's string
+// cannot be made to pile its names into one run of slots. It walks a name as pairs
+// of words, every 16 bytes but the last, then the last 16, overlapping the pair
+// before (8 to 16 bytes are one pair, overlapping itself; fewer, one word and zero),
+// so that names of one size that differ anywhere give different pairs; a 64 by 64
+// to 128-bit multiply, folded to 64 bits, mixes each pair.
+struct nameSeed {
+    std::uint64_t start;
+    std::uint64_t key;
+};
+
+inline std::uint64_t foldedProduct(std::uint64_t a, std::uint64_t b)
 {
-    return (hash ^ (word | caseBits)) * 0x9e3779b97f4a7c15u;
+#if defined(__SIZEOF_INT128__)
+    __extension__ using wide = unsigned __int128;
+    const wide product = static_cast<wide>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+#else
+    const std::uint64_t aLow = a & 0xffffffffu, aHigh = a >> 32, bLow = b & 0xffffffffu, bHigh = b >> 32;
+    const std::uint64_t low = aLow * bLow, middle1 = aHigh * bLow, middle2 = aLow * bHigh;
+    const std::uint64_t middle = (low >> 32) + (middle1 & 0xffffffffu) + (middle2 & 0xffffffffu);
+    const std::uint64_t high = aHigh * bHigh + (middle1 >> 32) + (middle2 >> 32) + (middle >> 32);
+    return ((middle << 32) | (low & 0xffffffffu)) ^ high;
+#endif
 }
 
-constexpr std::uint32_t finishHash(std::uint64_t hash)
+// A pair of words with A-Z lowered, as lowerWord lowers each: with SSE2 sixteen
+// bytes at once (by signed compares: bytes from 0x80 up are negative, never letters),
+// read straight from the name, from 16 bytes in a row or from two words apart.
+struct wordPair {
+    std::uint64_t a;
+    std::uint64_t b;
+};
+
+#if defined(__SSE2__)
+inline wordPair lowered(__m128i words)
 {
+    const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(words, _mm_set1_epi8('A' - 1)),
+                                          _mm_cmplt_epi8(words, _mm_set1_epi8('Z' + 1)));
+    const __m128i folded = _mm_or_si128(words, _mm_and_si128(letters, _mm_set1_epi8(0x20)));
+    return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(folded)),
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(folded, folded)))};
+}
+#endif
+
+inline wordPair loweredChunk(const char* at)
+{
+#if defined(__SSE2__)
+    return lowered(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+#else
+    return {lowerWord(load64(at)), lowerWord(load64(at + 8))};
+#endif
+}
+
+inline wordPair loweredWords(const char* first, const char* second)
+{
+#if defined(__SSE2__)
+    return lowered(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(second))));
+#else
+    return {lowerWord(load64(first)), lowerWord(load64(second))};
+#endif
+}
+
+inline std::uint64_t mixPair(std::uint64_t hash, wordPair pair, const nameSeed& seed)
+{
+    return foldedProduct(pair.a ^ seed.key, pair.b ^ hash);
+}
+
+constexpr std::uint32_t finishNameHash(std::uint64_t hash)
+{
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
+
+inline std::uint32_t nameHash(const char* name, std::size_t size, const nameSeed& seed)
+{
+    std::uint64_t hash = seed.start ^ size;
+    if (size <= 16) {
+        if (size >= 8)
+            hash = mixPair(hash, loweredWords(name, name + size - 8), seed);
+        else
+            hash = mixPair(hash, {lowerWord(size == 0 ? 0 : partWord(name, size, name)), 0}, seed);
+        return finishNameHash(hash);
+    }
+    for (std::size_t at = 0; at + 16 < size; at += 16)
+        hash = mixPair(hash, loweredChunk(name + at), seed);
+    return finishNameHash(mixPair(hash, loweredChunk(name + size - 16), seed));
+}
+
+// The table's row names are matched exactly against an index made at compile time
+// (below), by a hash with no seed of a name's size, first word and last word: a
+// probe ends at a fixed empty slot whatever the string, so that no string costs more
+// than the table's longest run of slots, and names alike in those words only cost a
+// compare more.
+constexpr std::uint32_t rowHashOfWords(std::size_t size, std::uint64_t first, std::uint64_t last)
+{
+    std::uint64_t hash = (first * 0x9e3779b97f4a7c15u) ^ (last * 0xc2b2ae3d27d4eb4fu) ^ size;
     hash ^= hash >> 32;
     hash *= 0xff51afd7ed558ccdu;
     return static_cast<std::uint32_t>(hash >> 32);
 }
 
-inline std::uint32_t foldedHash(const char* name, std::size_t size)
+inline std::uint32_t rowHash(const char* name, std::size_t size)
 {
-    std::uint64_t hash = size;
     if (size < 8)
-        return finishHash(size == 0 ? hash : mixWord(hash, partWord(name, size, name)));
-    for (std::size_t at = 0; at + 8 < size; at += 8)
-        hash = mixWord(hash, load64(name + at));
-    return finishHash(mixWord(hash, load64(name + size - 8)));
+        return rowHashOfWords(size, size == 0 ? 0 : partWord(name, size, name), 0);
+    return rowHashOfWords(size, load64(name), load64(name + size - 8));
 }
 
-// The same, at compile time, for the table's row names.
 constexpr std::uint64_t wordAtCompileTime(std::string_view name, std::size_t at, std::size_t count)
 {
     std::uint64_t word = 0;
@@ -147,19 +254,18 @@ constexpr std::uint64_t wordAtCompileTime(std::string_view name, std::size_t at,
     return word;
 }
 
-constexpr std::uint32_t foldedHashAtCompileTime(std::string_view name)
+constexpr std::uint32_t rowHashAtCompileTime(std::string_view name)
 {
-    std::uint64_t hash = name.size();
-    if (name.size() < 8)
-        return finishHash(name.empty() ? hash : mixWord(hash, wordAtCompileTime(name, 0, name.size())));
-    for (std::size_t at = 0; at + 8 < name.size(); at += 8)
-        hash = mixWord(hash, wordAtCompileTime(name, at, 8));
-    return finishHash(mixWord(hash, wordAtCompileTime(name, name.size() - 8, 8)));
+    const std::size_t size = name.size();
+    if (size < 8)
+        return rowHashOfWords(size, wordAtCompileTime(name, 0, size), 0);
+    return rowHashOfWords(size, wordAtCompileTime(name, 0, 8), wordAtCompileTime(name, size - 8, 8));
 }
 
 // Whether a and b, size bytes each, are equal word by word, each pair as same says;
 // the last word overlaps the one before, as in the hash.
-template <typename sameWords> bool sameNames(const char* a, const char* b, std::size_t size, sameWords same)
+template <typename sameWords>
+GLEXTENSION_INLINE bool sameNames(const char* a, const char* b, std::size_t size, sameWords same)
 {
     if (size < 8)
         return size == 0 || same(partWord(a, size, a), partWord(b, size, b));
@@ -312,13 +418,14 @@ constexpr versionName readVersionName(std::string_view name)
     return version;
 }
 
-// A row: its name, its run of entries in the table, its name's folded hash, and its
-// version if it is a version row.
+// A row: its name, its run of entries in the table, its name's row hash and size,
+// and its version if it is a version row.
 struct knownRow {
     std::uint32_t name = 0;
     std::uint32_t first = 0;
     std::uint32_t last = 0;
     std::uint32_t hash = 0;
+    std::uint32_t size = 0;
     bool builtin = false;
     versionName version;
 };
@@ -341,7 +448,12 @@ constexpr auto knownRows = [] {
         if (i > 0 && name != textAt(rows[row].name))
             ++row;
         if (rows[row].last == 0)
-            rows[row] = {entryPoints[i].row,   i, i, foldedHashAtCompileTime(name), i < builtinEntryCount,
+            rows[row] = {entryPoints[i].row,
+                         i,
+                         i,
+                         rowHashAtCompileTime(name),
+                         static_cast<std::uint32_t>(name.size()),
+                         i < builtinEntryCount,
                          readVersionName(name)};
         rows[row].last = i + 1;
     }
@@ -356,8 +468,8 @@ constexpr std::size_t countVersionRows()
     return count;
 }
 
-// The extension rows in byte-wise order of their names: loading them in this order,
-// each as often as it is listed, looks up what walking the sorted list of names does.
+// The extension rows in byte-wise order of their names: loading each listed one in
+// this order, once, looks up what walking the sorted list of names does.
 constexpr auto extensionRowsByName = [] {
     std::array<std::uint16_t, countRows() - countVersionRows()> sorted{};
     std::size_t count = 0;
@@ -383,6 +495,84 @@ constexpr auto versionRows = [] {
             rows[count++] = static_cast<std::uint16_t>(r);
     return rows;
 }();
+
+// The extension rows by the row hash of their names, open-addressed, each slot a
+// row's index plus one; at most half full, so that every probe, whatever the string,
+// ends at an empty slot within the table's longest run. Rows that share a name each
+// have a slot: a probe goes on past a match to the empty slot.
+constexpr std::size_t rowSlotCount = [] {
+    std::size_t count = 16;
+    while (count < 2 * knownRows.size())
+        count *= 2;
+    return count;
+}();
+
+constexpr auto rowSlots = [] {
+    std::array<std::uint16_t, rowSlotCount> slots{};
+    for (std::size_t r = 0; r < knownRows.size(); ++r) {
+        if (knownRows[r].version.valid)
+            continue;
+        std::size_t at = knownRows[r].hash & (rowSlotCount - 1);
+        while (slots[at] != 0)
+            at = (at + 1) & (rowSlotCount - 1);
+        slots[at] = static_cast<std::uint16_t>(r + 1);
+    }
+    return slots;
+}();
+
+// Which rows a build's names list, each once however often it is listed.
+using rowSet = std::bitset<countRows()>;
+
+// Marks every extension row whose name is exactly name (size bytes, of row hash hash).
+inline void markRows(const char* name, std::size_t size, std::uint32_t hash, rowSet& listed)
+{
+    for (std::size_t at = hash & (rowSlotCount - 1); rowSlots[at] != 0; at = (at + 1) & (rowSlotCount - 1)) {
+        const std::size_t r = rowSlots[at] - 1u;
+        const knownRow& row = knownRows[r];
+        if (row.hash == hash && row.size == size && sameExactly(entryText + row.name, name, size))
+            listed.set(r);
+    }
+}
+
+// The names index's seed, drawn once per process: from the system's random source
+// where it has one, and from the time and where this library and the stack were
+// loaded besides, so that some entropy is there whatever the system gives.
+std::uint64_t spread(std::uint64_t& state)
+{
+    std::uint64_t z = (state += 0x9e3779b97f4a7c15u);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+    return z ^ (z >> 31);
+}
+
+nameSeed drawSeed()
+{
+    std::uint64_t drawn[2] = {0, 0};
+#if defined(__linux__)
+    if (getrandom(drawn, sizeof drawn, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof drawn))
+        drawn[0] = drawn[1] = 0;
+#elif defined(__APPLE__) || defined(__FreeBSD__) || defined(__OpenBSD__) || defined(__NetBSD__)
+    arc4random_buf(drawn, sizeof drawn);
+#elif defined(_WIN32)
+    for (std::uint64_t& part : drawn) {
+        unsigned int low = 0, high = 0;
+        if (rand_s(&low) == 0 && rand_s(&high) == 0)
+            part = std::uint64_t{high} << 32 | low;
+    }
+#endif
+    static const char anchor = 0;
+    std::uint64_t state =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        reinterpret_cast<std::uintptr_t>(&anchor) ^
+        (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&state)) << 20);
+    return {drawn[0] ^ spread(state), (drawn[1] ^ spread(state)) | 1};
+}
+
+const nameSeed& processSeed()
+{
+    static const nameSeed seed = drawSeed();
+    return seed;
+}
 
 // Which pointers a build looked up.
 using pointerSet = std::bitset<pointerCount == 0 ? 1 : pointerCount>;
@@ -467,8 +657,9 @@ const std::vector<std::string>& noNames()
 
 // Never changed once published, but for the sorted list, made on first ask. The
 // names are spans of one block, each followed by a NUL for the C interface; slots is
-// an open-addressed index over them by folded hash, each slot a name's index plus one
-// in its low bits and the top bits of its hash above.
+// an open-addressed index over the distinct non-empty ones by their seeded folded
+// hash, each slot a name's index plus one in its low bits and the top bits of its
+// hash above.
 struct glExtensionCore::snapshot {
     struct nameSpan {
         std::uint32_t offset;
@@ -480,6 +671,7 @@ struct glExtensionCore::snapshot {
     std::vector<std::uint32_t> slots;
     std::uint32_t slotMask = 0;
     std::uint32_t tagMask = 0;
+    nameSeed seed{0, 1};
     glExtensionVersion version{0, 0, false, false};
     glExtensionEntryPoints entryPoints{};
     procAddress extensionStringGetter = nullptr;
@@ -559,10 +751,21 @@ struct glExtensionCore::snapshot {
             addName(offset + begin, static_cast<std::uint32_t>(size) - begin);
     }
 
-    void index()
+    // Indexes each distinct name once, ignoring the letter case of A-Z as queries do:
+    // an empty name is never supported and is left out, and a name equal to one
+    // indexed already is found so on its insert and not added again, so that no run
+    // of slots grows with repeats. Marks in listed the extension rows whose names are
+    // listed exactly (in any spelling's place), each once however often.
+    void index(rowSet& listed)
     {
+        seed = processSeed();
+        std::size_t nonEmpty = 0;
+        for (const nameSpan& name : names)
+            nonEmpty += name.size != 0;
         std::size_t capacity = 16;
-        while (capacity * 3 < names.size() * 4) // at most three quarters full
+        // At most half full: with a seed of its own in each process, a name's probe
+        // meets as long a run as chance gives, which a lower load keeps short.
+        while (capacity < nonEmpty * 2)
             capacity *= 2;
         slots.assign(capacity, 0);
         slotMask = static_cast<std::uint32_t>(capacity - 1);
@@ -572,11 +775,23 @@ struct glExtensionCore::snapshot {
             ++indexBits;
         tagMask = indexBits >= 32 ? 0 : ~((std::uint32_t{1} << indexBits) - 1);
         for (std::size_t i = 0; i < names.size(); ++i) {
-            const std::uint32_t hash = foldedHash(block.get() + names[i].offset, names[i].size);
+            const std::size_t size = names[i].size;
+            if (size == 0)
+                continue;
+            const char* const text = block.get() + names[i].offset;
+            markRows(text, size, rowHash(text, size), listed);
+            const std::uint32_t hash = nameHash(text, size, seed);
+            const std::uint32_t tag = hash & tagMask;
             std::uint32_t at = hash & slotMask;
-            while (slots[at] != 0)
-                at = (at + 1) & slotMask;
-            slots[at] = (hash & tagMask) | static_cast<std::uint32_t>(i + 1);
+            bool indexed = false;
+            for (; slots[at] != 0 && !indexed; at = (at + 1) & slotMask) {
+                const std::uint32_t slot = slots[at];
+                const nameSpan& other = names[(slot & ~tagMask) - 1];
+                indexed = (slot & tagMask) == tag && other.size == size &&
+                          sameIgnoringCase(block.get() + other.offset, text, size);
+            }
+            if (!indexed)
+                slots[at] = tag | static_cast<std::uint32_t>(i + 1);
         }
     }
 
@@ -597,21 +812,10 @@ struct glExtensionCore::snapshot {
         }
     }
 
-    // How many names are exactly name, whose folded hash is hash.
-    std::size_t countExactly(std::string_view name, std::uint32_t hash) const
-    {
-        std::size_t found = 0;
-        probe(hash, name.size(), [&](const char* listed) {
-            found += sameExactly(listed, name.data(), name.size());
-            return false;
-        });
-        return found;
-    }
-
     // Whether any name is name, ignoring ASCII letter case.
     bool holds(std::string_view name) const
     {
-        return probe(foldedHash(name.data(), name.size()), name.size(),
+        return probe(nameHash(name.data(), name.size(), seed), name.size(),
                      [&](const char* listed) { return sameIgnoringCase(listed, name.data(), name.size()); });
     }
 
@@ -815,22 +1019,20 @@ const glExtensionCore::snapshot* glExtensionCore::buildFrom(const windowSystem* 
     }
     if (gathered && publishPointers)
         fresh->extensionStringGetter = binding->extensionStringGetter();
-    fresh->index();
+    rowSet listed;
+    fresh->index(listed);
 
     // Version rows first, oldest first; then each listed extension row in the order
-    // of its name, as often as it is listed.
+    // of its name, once.
     pointerSet lookedUp;
     const std::uint8_t api = contextApi(fresh->version);
     for (std::uint16_t r : versionRows)
         if (reaches(fresh->version, knownRows[r].version))
             loadRow(knownRows[r], api, *binding, fresh->entryPoints, lookedUp);
-    if (!fresh->names.empty())
-        for (std::uint16_t r : extensionRowsByName) {
-            const knownRow& row = knownRows[r];
-            const std::string_view name = textAt(row.name);
-            for (std::size_t n = fresh->countExactly(name, row.hash); n > 0; --n)
-                loadRow(row, api, *binding, fresh->entryPoints, lookedUp);
-        }
+    if (listed.any())
+        for (std::uint16_t r : extensionRowsByName)
+            if (listed.test(r))
+                loadRow(knownRows[r], api, *binding, fresh->entryPoints, lookedUp);
 
     const snapshot* answers = fresh.get();
     // The same answers as a build already kept (the same context rebuilt, or one of

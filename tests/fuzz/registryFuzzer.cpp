@@ -22,6 +22,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -272,7 +273,7 @@ bool modelGather(names& list, const fuzzBinding& fake, names& lookups, int& bind
 
 // The lookups that loading makes for list, and the pointers it leaves behind: the
 // version rows the context reaches in table order, then the rows of the listed
-// names in list order, each entry only where the context's API takes it.
+// names in list order, each once, each entry only where the context's API takes it.
 void modelLoad(const names& list, const fuzzBinding& fake, names& lookups, std::vector<procAddress>& pointers)
 {
     if (!fake.glVersion)
@@ -313,9 +314,11 @@ void modelLoad(const names& list, const fuzzBinding& fake, names& lookups, std::
                 rows[knownEntryPoints[i].extension].push_back(i);
         return rows;
     }();
+    // Each listed row once, however often it is listed.
+    std::set<std::string> loaded;
     for (const std::string& name : list) {
         const auto row = extensionRows.find(name);
-        if (row != extensionRows.end())
+        if (row != extensionRows.end() && loaded.insert(name).second)
             for (std::size_t i : row->second)
                 load(i);
     }

@@ -213,7 +213,7 @@ inline std::vector<std::string> rowNames(const std::string& extension, const glE
 
 // What loading looks up on a context of this version that lists these names: the
 // version rows it reaches in table order, then the listed extension rows in list
-// order (each once per listing), each row's entries of the context's API.
+// order (each once, however often listed), each row's entries of the context's API.
 inline std::vector<std::string> loadLookups(const std::vector<std::string>& listed, const glExtensionVersion& context)
 {
     // A built-in row looks up all of its entry points each time it loads; a version
@@ -234,8 +234,9 @@ inline std::vector<std::string> loadLookups(const std::vector<std::string>& list
         if (const auto version = versionOfRow(row); version && reaches(context, *version))
             load(row);
     const std::vector<std::string> extensions = tableExtensions();
+    std::set<std::string> loaded;
     for (const std::string& name : listed)
-        if (std::find(extensions.begin(), extensions.end(), name) != extensions.end())
+        if (std::find(extensions.begin(), extensions.end(), name) != extensions.end() && loaded.insert(name).second)
             load(name);
     return lookups;
 }

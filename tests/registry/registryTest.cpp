@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <optional>
@@ -377,6 +378,128 @@ TEST_F(registryTest, everyNameIsFoundAndMissesEndWhateverTheIndexSize)
     }
 }
 
+// Driver strings made to hurt a hash index: the list stays as gathered (empty names
+// and repeats included), every listed name is found in any letter case, names that
+// differ in any byte but the case of A-Z are told apart, and each listed row loads
+// once. What they cost beside ordinary strings is the benchmarks' to show.
+struct hostileString {
+    const char* label;
+    std::string glNames;
+    std::vector<std::string> listed; // names the string lists, to be found
+    std::vector<std::string> absent; // names it does not list
+    std::size_t count;               // names in the list, empty ones and repeats included
+    std::vector<std::string> rows;   // rows that load, each once
+};
+
+std::string spaced(const std::vector<std::string>& parts)
+{
+    std::string text;
+    for (const std::string& name : parts)
+        text += (text.empty() ? "" : " ") + name;
+    return text;
+}
+
+// "GL_" and 16 bytes, each '_' or DEL by a bit of n.
+std::string underscoreOrDel(std::uint32_t n)
+{
+    std::string name = "GL_";
+    for (int bit = 0; bit < 16; ++bit)
+        name += (n >> bit & 1) ? '\x7f' : '_';
+    return name;
+}
+
+std::vector<hostileString> hostileStrings()
+{
+    std::vector<hostileString> cases;
+    cases.push_back({"65536 spaces", std::string(65536, ' '), {}, {"GL_ARB_sync", " "}, 65536, {}});
+    cases.push_back({"spaces around a name",
+                     std::string(30000, ' ') + "GL_ARB_sync" + std::string(30000, ' '),
+                     {"GL_ARB_sync", "gl_arb_SYNC"},
+                     {"GL_ARB_syn", "GL_ARB_sync "},
+                     60000,
+                     {"GL_ARB_sync"}});
+    {
+        // Every other one of the 65536: the rest must stay unsupported.
+        std::vector<std::string> made;
+        for (std::uint32_t n = 0; n < 65536; n += 2)
+            made.push_back(underscoreOrDel(n));
+        cases.push_back({"names differing only in '_' against DEL",
+                         spaced(made) + " GL_ARB_sync",
+                         {underscoreOrDel(0), underscoreOrDel(2), underscoreOrDel(65534), "GL_ARB_SYNC"},
+                         {underscoreOrDel(1), underscoreOrDel(3), underscoreOrDel(65535), "GL_" + std::string(16, '\x5f' ^ 0x20)},
+                         made.size() + 1,
+                         {"GL_ARB_sync"}});
+    }
+    cases.push_back({"one name 20000 times",
+                     spaced(std::vector<std::string>(20000, "GL_ARB_direct_state_access")),
+                     {"GL_ARB_direct_state_access", "gl_arb_direct_state_access"},
+                     {"GL_ARB_direct_state_acces", "GL_ARB_direct_state_accesss"},
+                     20000,
+                     {"GL_ARB_direct_state_access"}});
+    {
+        // 4096 spellings of one row's name, the exact one among the last: one slot in
+        // the index, and the row loads once.
+        std::vector<std::string> made;
+        const std::string row = "GL_ARB_vertex_buffer_object";
+        for (std::uint32_t n = 4095; n != ~0u; --n) {
+            std::string name = row;
+            std::size_t letter = 0;
+            for (char& c : name)
+                if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+                    if (letter++ < 12 && (n >> (letter - 1) & 1))
+                        c = static_cast<char>(c ^ 0x20);
+            made.push_back(name);
+        }
+        cases.push_back({"one name in 4096 letter cases",
+                         spaced(made),
+                         {row, "gl_arb_vertex_buffer_object"},
+                         {"GL_ARB_vertex_buffer_objec\x7f", "GL_ARB_vertex_buffer_objects"},
+                         4096,
+                         {row}});
+    }
+    {
+        // Pairs of 16-byte names whose words differ only in their top bits: a hash
+        // that multiplies (hash ^ word) word by word gives both one value.
+        std::vector<std::string> made;
+        for (std::uint32_t n = 0; n < 4096; ++n) {
+            std::string name = "GL_" + std::to_string(100000 + n / 2).substr(1) + "a_pairs_";
+            if (n & 1) {
+                name[7] = static_cast<char>(name[7] ^ '\x80');
+                name[15] = static_cast<char>(name[15] ^ '\x80');
+            }
+            made.push_back(name);
+        }
+        std::string unlisted = made[10];
+        unlisted[7] = static_cast<char>(unlisted[7] ^ '\x80');
+        std::string other = made[11];
+        other[15] = static_cast<char>(other[15] ^ '\x80');
+        cases.push_back({"words differing in their top bits", spaced(made), {made[10], made[11], made[4095]},
+                         {unlisted, other}, 4096, {}});
+    }
+    return cases;
+}
+
+TEST_F(registryTest, hostileStringsListAsGatheredFindEveryNameAndLoadEachRowOnce)
+{
+    for (const hostileString& c : hostileStrings()) {
+        SCOPED_TRACE(c.label);
+        resetEntryPoints();
+        const fakeBinding fake = fakeBinding::withAllEntryPoints(c.glNames);
+        const auto registry = access::make(fake);
+        EXPECT_EQ(registry.inside().count(), c.count);
+        const names& list = registry->getExtensions();
+        EXPECT_EQ(list.size(), c.count);
+        EXPECT_TRUE(std::is_sorted(list.begin(), list.end()));
+        for (const std::string& name : c.listed)
+            EXPECT_TRUE(registry->isSupported(name)) << name;
+        for (const std::string& name : c.absent)
+            EXPECT_FALSE(registry->isSupported(name)) << name;
+        EXPECT_FALSE(registry->isSupported(""));
+        EXPECT_EQ(fake.lookups, lookupsOf(fake, c.rows));
+        expectOnlyRowsLoaded(fake, {c.rows.begin(), c.rows.end()});
+    }
+}
+
 TEST_F(registryTest, emptyNameIsNeverSupported)
 {
     // Doubled, leading and lone spaces list an empty name; it names no extension.
@@ -708,12 +831,20 @@ TEST_F(registryTest, rowsLoadInListOrderNotTableOrder)
     EXPECT_EQ(fake.lookups, lookupsOf(fake, {"GL_ARB_sync", "GL_ARB_vertex_buffer_object"}));
 }
 
-TEST_F(registryTest, duplicatedNameLoadsItsRowTwice)
+// A repeated name is one name for loading: its row loads once per build, also where
+// a spelling in another letter case came first, and both stay listed.
+TEST_F(registryTest, duplicatedNameLoadsItsRowOnce)
 {
-    const fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_multitexture GL_ARB_multitexture");
-    const auto registry = access::make(fake);
-    EXPECT_EQ(fake.lookups, lookupsOf(fake, {"GL_ARB_multitexture", "GL_ARB_multitexture"}));
-    expectOnlyRowsLoaded(fake, {"GL_ARB_multitexture"});
+    for (const char* glNames : {"GL_ARB_multitexture GL_ARB_multitexture", "gl_arb_multitexture GL_ARB_multitexture",
+                                "GL_ARB_multitexture GL_ARB_MULTITEXTURE GL_ARB_multitexture"}) {
+        SCOPED_TRACE(glNames);
+        const fakeBinding fake = fakeBinding::withAllEntryPoints(glNames);
+        const auto registry = access::make(fake);
+        EXPECT_EQ(fake.lookups, lookupsOf(fake, {"GL_ARB_multitexture"}));
+        expectOnlyRowsLoaded(fake, {"GL_ARB_multitexture"});
+        EXPECT_EQ(registry->getExtensions().size(),
+                  static_cast<std::size_t>(std::count(glNames, glNames + std::strlen(glNames), ' ')) + 1);
+    }
 }
 
 TEST_F(registryTest, nameDifferingInCaseIsFoundButLoadsNothing)

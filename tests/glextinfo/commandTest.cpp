@@ -4,6 +4,7 @@
 // whatever bytes a driver's names hold.
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -112,12 +113,15 @@ TEST(glextinfoErrors, aContextThatCannotBeMadeGivesOneLineAndStatus3)
         // No server listens there: the socket does not exist, so this fails at once.
         {{"--glx", "--core"}, {{"DISPLAY", ":65000"}}, "glextinfo: --glx: cannot open display :65000"},
         // Mesa's desktop versions capped below the first core profile.
-        {{"--core"}, {{"MESA_GL_VERSION_OVERRIDE", "3.1"}},
+        {{"--core"},
+         {{"MESA_GL_VERSION_OVERRIDE", "3.1"}},
          "glextinfo: --core: the driver offers no core profile of 3.2 or later"},
-        {{"--core", "--has", "GL_ARB_sync"}, {{"MESA_GL_VERSION_OVERRIDE", "3.1"}},
+        {{"--core", "--has", "GL_ARB_sync"},
+         {{"MESA_GL_VERSION_OVERRIDE", "3.1"}},
          "glextinfo: --core: the driver offers no core profile of 3.2 or later"},
         // Mesa's ES versions capped at 2.0.
-        {{"--gles", "3"}, {{"MESA_GLES_VERSION_OVERRIDE", "2.0"}},
+        {{"--gles", "3"},
+         {{"MESA_GLES_VERSION_OVERRIDE", "2.0"}},
          "glextinfo: --gles 3: the driver offers no OpenGL ES 3 context"},
     };
     for (const noContextCase& tested : cases) {
@@ -171,7 +175,8 @@ TEST(glextinfoErrors, noDriverGivesOneLineAndStatus3ForEveryWayOfMakingAContext)
                 EXPECT_EQ(run.err.back(), '\n') << label;
                 // The loader's message, which names the path it searched.
                 if (noDriver.count("LIBGL_DRIVERS_PATH")) {
-                    EXPECT_NE(run.err.find("; the driver said: "), std::string::npos) << label << ": " << run.err;
+                    EXPECT_NE(run.err.find("; the driver said: "), std::string::npos)
+                        << label << ": " << run.err;
                     EXPECT_NE(run.err.find("/nonexistent"), std::string::npos) << label << ": " << run.err;
                 }
             }
@@ -219,25 +224,32 @@ TEST(glextinfoOutput, aFullDeviceGivesStatus1AndALine)
 
 TEST(glextinfoMissingEntryPoints, areNamedInTheirRows)
 {
-    const std::map<std::string, std::string> hiding = {
-        {"LD_PRELOAD", HIDE_EGL_ENTRY_POINT_PATH},
-        {"HIDE_EGL_ENTRY_POINTS", "glWaitSync,glSampleCoverageARB,glGetSynciv"}};
+    // Each under every name of the XML: an alias would stand in for a name hidden alone.
+    const std::set<std::string> hidden = {"glWaitSync",       "glWaitSyncAPPLE", "glSampleCoverageARB",
+                                          "glSampleCoverage", "glGetSynciv",     "glGetSyncivAPPLE"};
+    std::string hiddenList;
+    for (const std::string& name : hidden)
+        hiddenList += (hiddenList.empty() ? "" : ",") + name;
+    const std::map<std::string, std::string> hiding = {{"LD_PRELOAD", HIDE_EGL_ENTRY_POINT_PATH},
+                                                       {"HIDE_EGL_ENTRY_POINTS", hiddenList}};
     const glextinfoRun run = runGlextinfo({"--json"}, hiding);
     ASSERT_EQ(run.status, 0) << run.err;
     const json report = json::parse(run.out);
-    const std::map<std::string, std::vector<std::string>> missing = {
-        {"GL_ARB_sync", {"glWaitSync", "glGetSynciv"}}, {"GL_ARB_multisample", {"glSampleCoverageARB"}}};
+    const glExtensionVersion context = reportedContext(report.at("version"), report.at("profile"));
     for (const json& row : report.at("known")) {
         const std::string name = row.at("name");
-        const auto found = missing.find(name);
-        const auto expectedMissing = found == missing.end() ? std::vector<std::string>{} : found->second;
-        if (found != missing.end()) {
+        if (name == "GL_ARB_sync" || name == "GL_ARB_multisample") {
             EXPECT_TRUE(row.at("listed").get<bool>()) << name;
         }
+        std::vector<std::string> expectedMissing;
+        const std::vector<std::string> entries = rowNames(name, context);
+        if (row.at("listed").get<bool>())
+            std::copy_if(entries.begin(), entries.end(), std::back_inserter(expectedMissing),
+                         [&](const std::string& entry) { return hidden.count(entry) > 0; });
         EXPECT_EQ(row.at("missing").get<std::vector<std::string>>(), expectedMissing) << name;
-        const std::size_t total =
-            rowNames(name, reportedContext(report.at("version"), report.at("profile"))).size();
-        EXPECT_EQ(row.at("found"), row.at("listed").get<bool>() ? total - expectedMissing.size() : 0u) << name;
+        EXPECT_EQ(row.at("found"),
+                  row.at("listed").get<bool>() ? entries.size() - expectedMissing.size() : 0u)
+            << name;
     }
 
     const glextinfoRun lines = runGlextinfo({}, hiding);
@@ -258,8 +270,8 @@ TEST(glextinfoJson, keepsAnyBytesOfANameAsJson)
     EXPECT_EQ(parsed.at("vendor"), "Vendor \"quoted\"");
     EXPECT_EQ(parsed.at("renderer"), "back\\slash");
     // Bytes that are not UTF-8 come out as U+FFFD; valid UTF-8 stays as it is.
-    const std::vector<std::string> expected = {"", "GL_\t\x01tab", "GL_\xef\xbf\xbd\xef\xbf\xbd", "GL_caf\xc3\xa9",
-                                               "GL_ARB_sync"};
+    const std::vector<std::string> expected = {"", "GL_\t\x01tab", "GL_\xef\xbf\xbd\xef\xbf\xbd",
+                                               "GL_caf\xc3\xa9", "GL_ARB_sync"};
     EXPECT_EQ(parsed.at("extensions").get<std::vector<std::string>>(), expected);
     const auto sync = std::find_if(parsed.at("known").begin(), parsed.at("known").end(),
                                    [](const json& row) { return row.at("name") == "GL_ARB_sync"; });

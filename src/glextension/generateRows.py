@@ -386,18 +386,22 @@ def fallbacks(pointer_names, rows, xml):
     """[(command, fallback)]: for each pointer of the build, the command the XML names
     as its alias, where the build has a pointer for it too, to be looked up when the
     command's own name finds nothing. A command that others are aliases of
-    (glGenBuffers, of glGenBuffersARB) falls back to one of them: one in a row that
-    holds the command too where there is one, else the first in the XML."""
+    (glGenBuffers, of glGenBuffersARB) falls back to one of them: one that a row holds
+    beside it for the same contexts where there is one (glDebugMessageCallbackARB,
+    not the ES name glDebugMessageCallbackKHR), else the first in the XML."""
     present = set(pointer_names)
     aliased_by = {}  # command -> the commands that name it as their alias, in XML order
     for name, command in xml.commands.items():
         if command.alias:
             aliased_by.setdefault(command.alias, []).append(name)
-    neighbours = {}  # command -> the commands of the rows that hold it
+    def same_contexts(a, b):
+        return a == b or "any" in (a, b) or {a, b} == {"gl", "compatibility"}
+
+    neighbours = {}  # command -> the commands rows hold beside it, for the same contexts
     for chosen in rows:
-        names = {name for name, _ in chosen.entries}
-        for name in names:
-            neighbours.setdefault(name, set()).update(names)
+        for name, apis in chosen.entries:
+            near = neighbours.setdefault(name, set())
+            near.update(other for other, other_apis in chosen.entries if same_contexts(apis, other_apis))
     pairs = []
     for name in pointer_names:
         command = xml.commands.get(name)
@@ -576,7 +580,7 @@ def render(rows, builtin_rows, own, type_groups, pointer_groups, xml):
         entries += entry_lines(chosen)
     entry_count = sum(len(chosen.entries) for chosen in rows)
     own_count = sum(len(chosen.entries) for chosen in own)
-    pairs = fallbacks(pointer_names, [Row(name, [(n, "") for n in names]) for name, names in builtin_rows] +
+    pairs = fallbacks(pointer_names, [Row(name, [(n, "any") for n in names]) for name, names in builtin_rows] +
                       own + rows, xml)
 
     out = ["// Generated at configure time by generateRows.py from the Khronos XML: the extra",

@@ -1,12 +1,14 @@
-# Extra rows of the registry's table, beyond its built-in ones: generated at
-# configure time from the Khronos XML for the extensions GLEXTENSION_EXTENSIONS
-# names. With the option empty (the default) nothing is read and the table is the
-# built-in rows alone.
+# Extra rows of the registry's table, beyond its built-in ones, and the built-in
+# rows' own commands and the aliases of the Khronos XML: generated at configure
+# time from the XML. By default (all) the table has every version and extension of
+# the XML. A static library may name a smaller set, as a list, or none with an empty
+# one; where gl.xml is missing, an empty list gives the built-in rows as written.
+# A shared library always has every row, so that its soname stands for one ABI.
 
 # A parent project may set either as a plain variable before adding this one.
 if(NOT DEFINED GLEXTENSION_EXTENSIONS)
-  set(GLEXTENSION_EXTENSIONS "" CACHE STRING
-      "Extra GL extensions whose entry points the registry loads (a list), or all")
+  set(GLEXTENSION_EXTENSIONS all CACHE STRING
+      "The GL versions and extensions whose entry points the registry loads: all, or (static builds) a list")
 endif()
 if(NOT DEFINED GLEXTENSION_GL_XML)
   set(GLEXTENSION_GL_XML /usr/share/khronos-api/gl.xml CACHE FILEPATH
@@ -22,8 +24,10 @@ function(glextension_generate_rows outputDir extensions)
   set(generator ${privateDir}/generateRows.py)
   set(builtinTable ${publicDir}/glExtension/glExtensionTable.h)
   file(MAKE_DIRECTORY ${outputDir})
-  if(extensions STREQUAL "")
-    string(CONCAT empty "// No extra rows: GLEXTENSION_EXTENSIONS is empty.\n#pragma once\n\n"
+  if(extensions STREQUAL "" AND (NOT EXISTS "${GLEXTENSION_GL_XML}" OR IS_DIRECTORY "${GLEXTENSION_GL_XML}"))
+    message(STATUS "glExtension: no ${GLEXTENSION_GL_XML}: the built-in rows alone, without their own commands "
+                   "of the XML or its aliases")
+    string(CONCAT empty "// No extra rows: GLEXTENSION_EXTENSIONS is empty and there is no gl.xml.\n#pragma once\n\n"
                         "#define GLEXTENSION_EXTRA_ROWS(ENTRY)\n#define GLEXTENSION_EXTRA_POINTERS(ENTRY)\n")
     set(old "")
     if(EXISTS ${header})
@@ -79,6 +83,13 @@ endfunction()
 # the build tree's include/glExtension/ (on its include path already) and among its
 # installed headers.
 function(glextension_add_extra_rows target)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY" AND NOT GLEXTENSION_EXTENSIONS STREQUAL "all")
+    message(FATAL_ERROR "  GLEXTENSION_EXTENSIONS is \"${GLEXTENSION_EXTENSIONS}\", but the library is shared:\n"
+                        "  a shared library always has every row, so that its soname stands for one ABI.\n"
+                        "  Leave GLEXTENSION_EXTENSIONS at all, or build the library static\n"
+                        "  (BUILD_SHARED_LIBS=OFF) to name a smaller set.")
+  endif()
   get_property(generatedDir GLOBAL PROPERTY GLEXTENSION_GENERATED_INCLUDE_DIR)
   set(outputDir ${generatedDir}/glExtension)
   glextension_generate_rows(${outputDir} "${GLEXTENSION_EXTENSIONS}")

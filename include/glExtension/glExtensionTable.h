@@ -2,36 +2,66 @@
 // pointer declarations, their definitions, the per-context entry-point struct and
 // the loading table all follow.
 //
-// ENTRY(row, entryPoint, pointerType, apis), rows in the order a gathered name is
-// compared with them, entry points in lookup order. The row is a bare token that is
-// only ever stringized (the GL headers define most of these names as macros): an
-// extension name, or a version name (GL_VERSION_3_0, GL_ES_VERSION_3_0) whose row
-// loads when the context's version reaches it. apis says on which contexts the entry
-// is looked up, as a bare token:
-//   any            every context (the built-in rows: loaded wherever they are listed)
+// ENTRY(row, entryPoint, pointerType, apis), entry points in lookup order. Version
+// rows load oldest first, then each listed extension row in the byte-wise order of
+// its name. The row is a bare token that is only ever stringized (the GL headers
+// define most of these names as macros): an extension name, or a version name
+// (GL_VERSION_3_0, GL_ES_VERSION_3_0) whose row loads when the context's version
+// reaches it. apis says on which contexts the entry is looked up, as a bare token:
+//   any            every context (the built-in rows' own lines: loaded wherever they
+//                  are listed)
 //   gl             desktop GL, either profile
 //   compatibility  desktop GL but not a core (or forward-compatible) context, from
 //                  which it is removed
 //   gles1, gles2   OpenGL ES 1, and OpenGL ES 2 or later
 //
-// GLEXTENSION_TABLE is the fourteen built-in rows followed by the extra rows that
-// the build's GLEXTENSION_EXTENSIONS option names, generated from the Khronos XML
-// into glExtensionExtraRows.h (empty by default).
+// GLEXTENSION_TABLE is the fourteen built-in rows followed by the extra rows of the
+// build, generated from the Khronos XML into glExtensionExtraRows.h: by default
+// every version and extension of the XML (GLEXTENSION_EXTENSIONS names a smaller set
+// for a static or subproject build). Each built-in GL row ends with the commands the
+// XML gives it beyond the core names written here (glGenBuffersARB beside
+// glGenBuffers), from the same header.
 //
 // A name that two rows hold has one pointer: GLEXTENSION_TABLE gives it in each of
 // its rows, GLEXTENSION_POINTERS once, for what must not be said twice (the
-// definitions). Every row that holds a name looks it up through the same binding,
-// so all store the same address; a row that is not loaded leaves a shared pointer
-// to the rows that are.
+// definitions). A build looks each name up once, whichever rows hold it, and every
+// row that loads stores that answer; a row that is not loaded leaves a shared
+// pointer to the rows that are. GLEXTENSION_ALIASES(ALIAS) pairs a command with its
+// alias of the XML, looked up where the command's own name finds nothing.
+//
+// The WGL rows' pointers exist on every platform, so that the table is one; on other
+// platforms nothing lists their rows, and they stay null.
 #pragma once
 
 #include "glExtensionExtraRows.h"
 
 #define GLEXTENSION_TABLE(ENTRY) GLEXTENSION_BUILTIN_TABLE(ENTRY) GLEXTENSION_EXTRA_ROWS(ENTRY)
-#define GLEXTENSION_POINTERS(ENTRY) GLEXTENSION_BUILTIN_TABLE(ENTRY) GLEXTENSION_EXTRA_POINTERS(ENTRY)
+#define GLEXTENSION_POINTERS(ENTRY)                                                                        \
+    GLEXTENSION_BUILTIN_ROWS(ENTRY, GLEXTENSION_WITHOUT_OWN) GLEXTENSION_EXTRA_POINTERS(ENTRY)
+// The built-in rows whole, their own commands of the XML included.
+#define GLEXTENSION_BUILTIN_TABLE(ENTRY) GLEXTENSION_BUILTIN_ROWS(ENTRY, GLEXTENSION_WITH_OWN)
+#define GLEXTENSION_WITH_OWN(commands, ENTRY) commands(ENTRY)
+#define GLEXTENSION_WITHOUT_OWN(commands, ENTRY)
+
+// A build without the XML (an empty GLEXTENSION_EXTENSIONS where gl.xml is missing):
+// the built-in rows as written here, and no aliases.
+#ifndef GLEXTENSION_BUILTIN_OWN_COMMANDS
+#define GLEXTENSION_OWN_GL_ARB_framebuffer_object(ENTRY)
+#define GLEXTENSION_OWN_GL_ARB_multisample(ENTRY)
+#define GLEXTENSION_OWN_GL_ARB_multitexture(ENTRY)
+#define GLEXTENSION_OWN_GL_ARB_vertex_buffer_object(ENTRY)
+#define GLEXTENSION_OWN_GL_ARB_shader_objects(ENTRY)
+#define GLEXTENSION_OWN_GL_ARB_sync(ENTRY)
+#define GLEXTENSION_OWN_GL_ARB_vertex_array_object(ENTRY)
+#define GLEXTENSION_OWN_GL_ARB_vertex_shader(ENTRY)
+#define GLEXTENSION_OWN_GL_ARB_vertex_program(ENTRY)
+#define GLEXTENSION_OWN_GL_ARB_debug_output(ENTRY)
+#define GLEXTENSION_OWN_GL_ARB_direct_state_access(ENTRY)
+#define GLEXTENSION_ALIASES(ALIAS)
+#endif
 
 // clang-format off
-#define GLEXTENSION_BUILTIN_TABLE(ENTRY) \
+#define GLEXTENSION_BUILTIN_ROWS(ENTRY, OWN) \
     /*  1. GL_ARB_framebuffer_object */ \
     ENTRY(GL_ARB_framebuffer_object, glGenFramebuffers, PFNGLGENFRAMEBUFFERSPROC, any) \
     ENTRY(GL_ARB_framebuffer_object, glDeleteFramebuffers, PFNGLDELETEFRAMEBUFFERSPROC, any) \
@@ -53,10 +83,13 @@
     ENTRY(GL_ARB_framebuffer_object, glRenderbufferStorageMultisample, PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, any) \
     ENTRY(GL_ARB_framebuffer_object, glGetRenderbufferParameteriv, PFNGLGETRENDERBUFFERPARAMETERIVPROC, any) \
     ENTRY(GL_ARB_framebuffer_object, glIsRenderbuffer, PFNGLISRENDERBUFFERPROC, any) \
+    OWN(GLEXTENSION_OWN_GL_ARB_framebuffer_object, ENTRY) \
     /*  2. GL_ARB_multisample */ \
     ENTRY(GL_ARB_multisample, glSampleCoverageARB, PFNGLSAMPLECOVERAGEARBPROC, any) \
+    OWN(GLEXTENSION_OWN_GL_ARB_multisample, ENTRY) \
     /*  3. GL_ARB_multitexture */ \
     ENTRY(GL_ARB_multitexture, glActiveTexture, PFNGLACTIVETEXTUREPROC, any) \
+    OWN(GLEXTENSION_OWN_GL_ARB_multitexture, ENTRY) \
     /*  4. GL_ARB_vertex_buffer_object */ \
     ENTRY(GL_ARB_vertex_buffer_object, glGenBuffers, PFNGLGENBUFFERSPROC, any) \
     ENTRY(GL_ARB_vertex_buffer_object, glBindBuffer, PFNGLBINDBUFFERPROC, any) \
@@ -66,6 +99,7 @@
     ENTRY(GL_ARB_vertex_buffer_object, glGetBufferParameteriv, PFNGLGETBUFFERPARAMETERIVPROC, any) \
     ENTRY(GL_ARB_vertex_buffer_object, glMapBuffer, PFNGLMAPBUFFERPROC, any) \
     ENTRY(GL_ARB_vertex_buffer_object, glUnmapBuffer, PFNGLUNMAPBUFFERPROC, any) \
+    OWN(GLEXTENSION_OWN_GL_ARB_vertex_buffer_object, ENTRY) \
     /*  5. GL_ARB_shader_objects */ \
     ENTRY(GL_ARB_shader_objects, glAttachShader, PFNGLATTACHSHADERPROC, any) \
     ENTRY(GL_ARB_shader_objects, glCompileShader, PFNGLCOMPILESHADERPROC, any) \
@@ -107,6 +141,7 @@
     ENTRY(GL_ARB_shader_objects, glUniformMatrix3fv, PFNGLUNIFORMMATRIX3FVPROC, any) \
     ENTRY(GL_ARB_shader_objects, glUniformMatrix4fv, PFNGLUNIFORMMATRIX4FVPROC, any) \
     ENTRY(GL_ARB_shader_objects, glValidateProgram, PFNGLVALIDATEPROGRAMPROC, any) \
+    OWN(GLEXTENSION_OWN_GL_ARB_shader_objects, ENTRY) \
     /*  6. GL_ARB_sync */ \
     ENTRY(GL_ARB_sync, glFenceSync, PFNGLFENCESYNCPROC, any) \
     ENTRY(GL_ARB_sync, glIsSync, PFNGLISSYNCPROC, any) \
@@ -115,15 +150,18 @@
     ENTRY(GL_ARB_sync, glWaitSync, PFNGLWAITSYNCPROC, any) \
     ENTRY(GL_ARB_sync, glGetInteger64v, PFNGLGETINTEGER64VPROC, any) \
     ENTRY(GL_ARB_sync, glGetSynciv, PFNGLGETSYNCIVPROC, any) \
+    OWN(GLEXTENSION_OWN_GL_ARB_sync, ENTRY) \
     /*  7. GL_ARB_vertex_array_object */ \
     ENTRY(GL_ARB_vertex_array_object, glGenVertexArrays, PFNGLGENVERTEXARRAYSPROC, any) \
     ENTRY(GL_ARB_vertex_array_object, glDeleteVertexArrays, PFNGLDELETEVERTEXARRAYSPROC, any) \
     ENTRY(GL_ARB_vertex_array_object, glBindVertexArray, PFNGLBINDVERTEXARRAYPROC, any) \
     ENTRY(GL_ARB_vertex_array_object, glIsVertexArray, PFNGLISVERTEXARRAYPROC, any) \
+    OWN(GLEXTENSION_OWN_GL_ARB_vertex_array_object, ENTRY) \
     /*  8. GL_ARB_vertex_shader */ \
     ENTRY(GL_ARB_vertex_shader, glBindAttribLocation, PFNGLBINDATTRIBLOCATIONPROC, any) \
     ENTRY(GL_ARB_vertex_shader, glGetActiveAttrib, PFNGLGETACTIVEATTRIBPROC, any) \
     ENTRY(GL_ARB_vertex_shader, glGetAttribLocation, PFNGLGETATTRIBLOCATIONPROC, any) \
+    OWN(GLEXTENSION_OWN_GL_ARB_vertex_shader, ENTRY) \
     /*  9. GL_ARB_vertex_program */ \
     ENTRY(GL_ARB_vertex_program, glDisableVertexAttribArray, PFNGLDISABLEVERTEXATTRIBARRAYPROC, any) \
     ENTRY(GL_ARB_vertex_program, glEnableVertexAttribArray, PFNGLENABLEVERTEXATTRIBARRAYPROC, any) \
@@ -170,11 +208,13 @@
     ENTRY(GL_ARB_vertex_program, glVertexAttrib4uiv, PFNGLVERTEXATTRIB4UIVPROC, any) \
     ENTRY(GL_ARB_vertex_program, glVertexAttrib4usv, PFNGLVERTEXATTRIB4USVPROC, any) \
     ENTRY(GL_ARB_vertex_program, glVertexAttribPointer, PFNGLVERTEXATTRIBPOINTERPROC, any) \
+    OWN(GLEXTENSION_OWN_GL_ARB_vertex_program, ENTRY) \
     /* 10. GL_ARB_debug_output */ \
     ENTRY(GL_ARB_debug_output, glDebugMessageControl, PFNGLDEBUGMESSAGECONTROLPROC, any) \
     ENTRY(GL_ARB_debug_output, glDebugMessageInsert, PFNGLDEBUGMESSAGEINSERTPROC, any) \
     ENTRY(GL_ARB_debug_output, glDebugMessageCallback, PFNGLDEBUGMESSAGECALLBACKPROC, any) \
     ENTRY(GL_ARB_debug_output, glGetDebugMessageLog, PFNGLGETDEBUGMESSAGELOGPROC, any) \
+    OWN(GLEXTENSION_OWN_GL_ARB_debug_output, ENTRY) \
     /* 11. GL_ARB_direct_state_access */ \
     ENTRY(GL_ARB_direct_state_access, glCreateTransformFeedbacks, PFNGLCREATETRANSFORMFEEDBACKSPROC, any) \
     ENTRY(GL_ARB_direct_state_access, glTransformFeedbackBufferBase, PFNGLTRANSFORMFEEDBACKBUFFERBASEPROC, any) \
@@ -273,6 +313,7 @@
     ENTRY(GL_ARB_direct_state_access, glGetQueryBufferObjectuiv, PFNGLGETQUERYBUFFEROBJECTUIVPROC, any) \
     ENTRY(GL_ARB_direct_state_access, glGetQueryBufferObjecti64v, PFNGLGETQUERYBUFFEROBJECTI64VPROC, any) \
     ENTRY(GL_ARB_direct_state_access, glGetQueryBufferObjectui64v, PFNGLGETQUERYBUFFEROBJECTUI64VPROC, any) \
+    OWN(GLEXTENSION_OWN_GL_ARB_direct_state_access, ENTRY) \
     /* 12. WGL_ARB_pixel_format */ \
     ENTRY(WGL_ARB_pixel_format, wglGetPixelFormatAttribivARB, PFNWGLGETPIXELFORMATATTRIBIVARBPROC, any) \
     ENTRY(WGL_ARB_pixel_format, wglGetPixelFormatAttribfvARB, PFNWGLGETPIXELFORMATATTRIBFVARBPROC, any) \

@@ -61,6 +61,8 @@ class Command:
         self.parameters = [" ".join("".join(param.itertext()).split()) for param in element.findall("param")]
         self.types = [t.text for t in proto.iter("ptype")] + [t.text for p in element.findall("param")
                                                               for t in p.iter("ptype")]
+        alias = element.find("alias")
+        self.alias = alias.get("name") if alias is not None else None
 
 
 def _declaration_parts(proto):
@@ -266,6 +268,22 @@ def nearest(name, candidates):
     return folded + close
 
 
+def own_rows(builtin_rows, xml):
+    """The built-in GL rows' own commands of the XML beyond those they load already
+    (glGenBuffersARB beside glGenBuffers): [Row], one per built-in row the XML has as
+    an extension of GL or ES, empty where it adds nothing."""
+    extensions = {e.name: e for e in xml.extensions}
+    rows = []
+    for name, entry_points in builtin_rows:
+        extension = extensions.get(name)
+        if extension is None or not loaded_apis(extension):
+            continue
+        loaded = set(entry_points)
+        rows.append(Row(name, [(command, apis) for command, apis in extension_row(extension).entries
+                               if command not in loaded]))
+    return rows
+
+
 def choose(requested, xml, builtin_names):
     """The extra rows [Row] in table order (versions, then extensions by name) and the
     notes to print."""
@@ -277,7 +295,9 @@ def choose(requested, xml, builtin_names):
     wanted_extensions = []
 
     everything = requested == ["all"]
-    if everything:
+    if requested == []:
+        notes.append("no extra rows: the built-in rows alone")
+    elif everything:
         for api in versions:
             wanted_versions[api] = len(versions[api])
         commandless = builtin = elsewhere = 0
@@ -334,7 +354,6 @@ def choose(requested, xml, builtin_names):
     # Extension rows in name order: the registry's index of them is sorted at compile
     # time by insertion, which sorted rows make short.
     rows += [extension_row(e) for e in sorted(wanted_extensions, key=lambda e: e.name)]
-    check_names(rows, xml)
     return rows, notes
 
 
@@ -359,6 +378,42 @@ def check_names(rows, xml):
                 errors.append(f"{chosen.name} is refused: the XML declares no command {name}")
     if errors:
         raise Refusal("\n".join(dict.fromkeys(errors)))
+
+
+# --- Aliases ---------------------------------------------------------------------------
+
+def fallbacks(pointer_names, rows, xml):
+    """[(command, fallback)]: for each pointer of the build, the command the XML names
+    as its alias, where the build has a pointer for it too, to be looked up when the
+    command's own name finds nothing. A command that others are aliases of
+    (glGenBuffers, of glGenBuffersARB) falls back to one of them: one that a row holds
+    beside it for the same contexts where there is one (glDebugMessageCallbackARB,
+    not the ES name glDebugMessageCallbackKHR), else the first in the XML."""
+    present = set(pointer_names)
+    aliased_by = {}  # command -> the commands that name it as their alias, in XML order
+    for name, command in xml.commands.items():
+        if command.alias:
+            aliased_by.setdefault(command.alias, []).append(name)
+    def same_contexts(a, b):
+        return a == b or "any" in (a, b) or {a, b} == {"gl", "compatibility"}
+
+    neighbours = {}  # command -> the commands rows hold beside it, for the same contexts
+    for chosen in rows:
+        for name, apis in chosen.entries:
+            near = neighbours.setdefault(name, set())
+            near.update(other for other, other_apis in chosen.entries if same_contexts(apis, other_apis))
+    pairs = []
+    for name in pointer_names:
+        command = xml.commands.get(name)
+        target = command.alias if command else None
+        if target in present and target != name:
+            pairs.append((name, target))
+            continue
+        candidates = [c for c in aliased_by.get(name, []) if c in present and c != name]
+        if candidates:
+            near = [c for c in candidates if c in neighbours.get(name, ())]
+            pairs.append((name, (near or candidates)[0]))
+    return pairs
 
 
 # --- Types the system headers lack ------------------------------------------------------
@@ -497,24 +552,42 @@ def guarded(groups):
 
 # --- The header ----------------------------------------------------------------------
 
-def render(rows, builtin_rows, type_groups, pointer_groups):
+def render(rows, builtin_rows, own, type_groups, pointer_groups, xml):
     defined = {name for _, names in builtin_rows for name in names}
-    entries, new_pointers = [], []
+    pointer_names = list(dict.fromkeys(name for _, names in builtin_rows for name in names))
+    new_pointers = []
+
+    def entry_lines(chosen):
+        lines = []
+        for name, apis in chosen.entries:
+            line = f"    ENTRY({chosen.name}, {name}, {pointer_type(name)}, {apis}) \\"
+            lines.append(line)
+            if name not in defined:
+                defined.add(name)
+                pointer_names.append(name)
+                new_pointers.append(line)
+        return lines
+
+    own_macros = []
+    for chosen in own:
+        own_macros += [f"#define GLEXTENSION_OWN_{chosen.name}(ENTRY) \\", *entry_lines(chosen),
+                       "    /* end of the row's own commands */", ""]
+    entries = []
     number = len(builtin_rows)
     for chosen in rows:
         number += 1
         entries.append(f"    /* {number:2}. {chosen.name} */ \\")
-        for name, apis in chosen.entries:
-            line = f"    ENTRY({chosen.name}, {name}, {pointer_type(name)}, {apis}) \\"
-            entries.append(line)
-            if name not in defined:
-                defined.add(name)
-                new_pointers.append(line)
+        entries += entry_lines(chosen)
     entry_count = sum(len(chosen.entries) for chosen in rows)
+    own_count = sum(len(chosen.entries) for chosen in own)
+    pairs = fallbacks(pointer_names, [Row(name, [(n, "any") for n in names]) for name, names in builtin_rows] +
+                      own + rows, xml)
 
     out = ["// Generated at configure time by generateRows.py from the Khronos XML: the extra",
-           "// rows that GLEXTENSION_EXTENSIONS names. Set the option rather than edit this file.",
-           f"// {len(rows)} extra rows, {entry_count} entry points, {len(new_pointers)} pointers of their own.",
+           "// rows that GLEXTENSION_EXTENSIONS names, the built-in rows' own commands and the",
+           "// XML's aliases. Set the option rather than edit this file.",
+           f"// {len(rows)} extra rows, {entry_count} entry points; {own_count} own commands of the built-in "
+           f"rows; {len(new_pointers)} pointers of their own; {len(pairs)} aliases.",
            "// The GL headers come first (glExtensionC.h includes them).",
            "#pragma once", ""]
     if type_groups:
@@ -526,11 +599,19 @@ def render(rows, builtin_rows, type_groups, pointer_groups):
         out.append("// guarded by the blocks of the headers that declare them.")
         out += guarded(pointer_groups) + [""]
     out += ["// clang-format off",
+            "// The commands the XML gives each built-in row beyond those it loads by their core",
+            "// names: the end of that row in the table.",
+            "#define GLEXTENSION_BUILTIN_OWN_COMMANDS 1", *own_macros,
             "#define GLEXTENSION_EXTRA_ROWS(ENTRY) \\", *entries, "    /* end of the extra rows */", "",
-            "// The entries of the extra rows whose pointer no earlier row has.",
-            "#define GLEXTENSION_EXTRA_POINTERS(ENTRY) \\", *new_pointers, "    /* end of the new pointers */",
+            "// The entries whose pointer no earlier row has: the built-in rows' own commands,",
+            "// then the extra rows'.",
+            "#define GLEXTENSION_EXTRA_POINTERS(ENTRY) \\", *new_pointers, "    /* end of the new pointers */", "",
+            "// ALIAS(command, fallback): the command the XML names as an alias of command (or",
+            "// that names it as one), looked up where command's own name finds nothing.",
+            "#define GLEXTENSION_ALIASES(ALIAS) \\", *[f"    ALIAS({a}, {b}) \\" for a, b in pairs],
+            "    /* end of the aliases */",
             "// clang-format on", ""]
-    return "\n".join(out), entry_count
+    return "\n".join(out), entry_count, own_count, len(pairs)
 
 
 def main():
@@ -552,12 +633,14 @@ def main():
         work_dir = args.work_dir or os.path.dirname(os.path.abspath(args.output))
         builtin_rows, declared, defined = preprocess(preprocessor, args.table, xml, work_dir)
         rows, notes = choose(requested, xml, {name for name, _ in builtin_rows})
-        type_groups, pointer_groups = declarations(rows, xml, declared, defined)
+        own = own_rows(builtin_rows, xml)
+        check_names(own + rows, xml)
+        type_groups, pointer_groups = declarations(own + rows, xml, declared, defined)
     except Refusal as refusal:
         print(refusal, file=sys.stderr)
         return 1
 
-    text, entry_count = render(rows, builtin_rows, type_groups, pointer_groups)
+    text, entry_count, own_count, alias_count = render(rows, builtin_rows, own, type_groups, pointer_groups, xml)
     try:
         with open(args.output, encoding="utf-8") as old:
             unchanged = old.read() == text
@@ -568,7 +651,8 @@ def main():
             new.write(text)
     for note in notes:
         print(note)
-    print(f"{len(rows)} extra rows, {entry_count} entry points")
+    print(f"{len(rows)} extra rows, {entry_count} entry points; {own_count} own commands of the built-in rows; "
+          f"{alias_count} aliases")
     return 0
 
 

@@ -866,18 +866,97 @@ bool gatherIndexedNames(const windowSystem& binding, const glExtensionVersion& v
     return true;
 }
 
-// Looks up the row's entry points for a context of api. A built-in row looks up all
-// of its own each time it is loaded; another row skips the commands this build has
-// looked up already, whose answer it would only repeat.
-void loadRow(const knownRow& row, std::uint8_t api, const windowSystem& binding, glExtensionEntryPoints& into,
-             pointerSet& lookedUp)
+// --- Aliases ----------------------------------------------------------------------
+
+// A command's alias of the XML, by pointer index, and where the alias's name begins
+// in entryText: looked up where the command's own name finds nothing. The generator
+// writes the pairs in pointer order, so that they can be searched.
+struct aliasOfPointer {
+    std::uint16_t pointer;
+    std::uint16_t alias;
+    std::uint32_t aliasName;
+};
+
+#define GLEXTENSION_ALIAS_INDICES(name, alias)                                                               \
+    static_cast<std::uint16_t>(offsetof(glExtensionEntryPoints, name) / sizeof(procAddress)),                \
+        static_cast<std::uint16_t>(offsetof(glExtensionEntryPoints, alias) / sizeof(procAddress)),
+constexpr std::uint16_t aliasIndices[] = {GLEXTENSION_ALIASES(GLEXTENSION_ALIAS_INDICES) 0};
+#undef GLEXTENSION_ALIAS_INDICES
+constexpr std::size_t aliasCount = (std::size(aliasIndices) - 1) / 2;
+
+constexpr auto aliases = [] {
+    // Where each pointer's name begins, from any entry that has it.
+    std::array<std::uint32_t, pointerCount == 0 ? 1 : pointerCount> nameOf{};
+    for (const entryPoint& entry : entryPoints)
+        nameOf[entry.pointer] = entry.name;
+    std::array<aliasOfPointer, aliasCount == 0 ? 1 : aliasCount> pairs{};
+    for (std::size_t i = 0; i < aliasCount; ++i)
+        pairs[i] = {aliasIndices[2 * i], aliasIndices[2 * i + 1], nameOf[aliasIndices[2 * i + 1]]};
+    return pairs;
+}();
+
+constexpr bool aliasesInPointerOrder()
+{
+    for (std::size_t i = 1; i < aliasCount; ++i)
+        if (aliases[i - 1].pointer >= aliases[i].pointer)
+            return false;
+    return true;
+}
+static_assert(aliasesInPointerOrder(), "the aliases come in pointer order, each pointer once");
+
+const aliasOfPointer* aliasOf(std::uint16_t pointer)
+{
+    const auto end = aliases.begin() + aliasCount;
+    const auto found =
+        std::lower_bound(aliases.begin(), end, pointer,
+                         [](const aliasOfPointer& a, std::uint16_t p) { return a.pointer < p; });
+    return found != end && found->pointer == pointer ? found : nullptr;
+}
+
+// What one build has asked its binding: each name once, whichever rows hold it or
+// fall back to it, by its pointer's index; and which pointers the loaded rows set.
+class buildLookups {
+public:
+    explicit buildLookups(const windowSystem& from) : binding(from), answers(new procAddress[answerSlots]) {}
+
+    // The entry's command, or where that finds nothing, its alias.
+    procAddress resolve(const entryPoint& entry)
+    {
+        if (const procAddress found = answer(entry.pointer, entry.name))
+            return found;
+        const aliasOfPointer* alias = aliasOf(entry.pointer);
+        return alias ? answer(alias->alias, alias->aliasName) : nullptr;
+    }
+
+    pointerSet stored;
+
+private:
+    static constexpr std::size_t answerSlots = pointerCount == 0 ? 1 : pointerCount;
+
+    procAddress answer(std::uint16_t pointer, std::uint32_t name)
+    {
+        if (!asked.test(pointer)) {
+            answers[pointer] = binding.getProcAddress(entryText + name);
+            asked.set(pointer);
+        }
+        return answers[pointer];
+    }
+
+    const windowSystem& binding;
+    pointerSet asked;
+    std::unique_ptr<procAddress[]> answers; // valid where asked
+};
+
+// Sets the row's entry points for a context of api; an entry another loaded row has
+// set already holds the one answer for its name.
+void loadRow(const knownRow& row, std::uint8_t api, glExtensionEntryPoints& into, buildLookups& lookups)
 {
     for (std::uint32_t e = row.first; e != row.last; ++e) {
         const entryPoint& entry = entryPoints[e];
-        if (!(entry.apis & api) || (!row.builtin && lookedUp.test(entry.pointer)))
+        if (!(entry.apis & api) || lookups.stored.test(entry.pointer))
             continue;
-        storePointer(into, entry.pointer, binding.getProcAddress(entryText + entry.name));
-        lookedUp.set(entry.pointer);
+        storePointer(into, entry.pointer, lookups.resolve(entry));
+        lookups.stored.set(entry.pointer);
     }
 }
 
@@ -1023,16 +1102,16 @@ const glExtensionCore::snapshot* glExtensionCore::buildFrom(const windowSystem* 
     fresh->index(listed);
 
     // Version rows first, oldest first; then each listed extension row in the order
-    // of its name, once.
-    pointerSet lookedUp;
+    // of its name, once however often it is listed.
+    buildLookups lookedUp(*binding);
     const std::uint8_t api = contextApi(fresh->version);
     for (std::uint16_t r : versionRows)
         if (reaches(fresh->version, knownRows[r].version))
-            loadRow(knownRows[r], api, *binding, fresh->entryPoints, lookedUp);
+            loadRow(knownRows[r], api, fresh->entryPoints, lookedUp);
     if (listed.any())
         for (std::uint16_t r : extensionRowsByName)
             if (listed.test(r))
-                loadRow(knownRows[r], api, *binding, fresh->entryPoints, lookedUp);
+                loadRow(knownRows[r], api, fresh->entryPoints, lookedUp);
 
     const snapshot* answers = fresh.get();
     // The same answers as a build already kept (the same context rebuilt, or one of
@@ -1054,7 +1133,7 @@ const glExtensionCore::snapshot* glExtensionCore::buildFrom(const windowSystem* 
                 reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(answers->extensionStringGetter);
         // The first build sets only the pointers it looked up, leaving the rest as
         // they are; a rebuild sets them all.
-        publish(answers->entryPoints, published ? nullptr : &lookedUp);
+        publish(answers->entryPoints, published ? nullptr : &lookedUp.stored);
         published = true;
     }
     current.store(answers, std::memory_order_release);

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the registry with extra rows and runs the probe program on it.
 #   run.sh default|listed|all|suite|errors|generator SOURCE_DIR WORK_DIR
-#   default    the registry as a subproject, option unset: the built-in table exactly
-#   listed     the registry as a subproject (a shared library) whose parent names the
-#              rows, on Mesa's compatibility and core contexts
+#   default    the registry as a subproject, option unset: every row of the XML, on
+#              Mesa's compatibility and core contexts
+#   listed     the registry as a static subproject whose parent names the rows, on
+#              Mesa's compatibility and core contexts, and with an empty list (the
+#              built-in rows and their own commands)
 #   all        every version and extension of the XML: configured, built, held
 #              against the XML, installed, then used through find_package, through
 #              pkg-config and by glextinfo
@@ -11,7 +13,8 @@
 #              the Khronos check, fuzz replay) and glextinfo's, on a build with the
 #              newest versions of both APIs and two extensions of both: their table
 #              walks meet version rows, ES rows and shared names
-#   errors     each configure error, with its message
+#   errors     each configure error, with its message; a shared library refuses
+#              any set but all
 #   generator  the generator by itself: the built-in rows as the preprocessor reads them
 # WERROR=ON makes the builds treat warnings as errors; SANITIZE_FLAGS, the flags of
 # the project's CUBEVIEW_SANITIZE, builds them sanitized.
@@ -62,6 +65,10 @@ checkHeaders() {
     printf '#include "glExtensionC.h"\n%s\n' "$main" >"$dir/alone.c"
     quiet "${CC:-cc}" -std=c99 "${strict[@]}" "$dir/alone.c"
     quiet "${CXX:-c++}" -x c++ -std=c++17 "${strict[@]}" "$dir/alone.c"
+    # Off Windows the WGL types take no Win32 name: a program's own HDC stands.
+    printf 'typedef void *HDC;\ntypedef long HGLRC;\n#include "glExtensionC.h"\n%s\n' "$main" >"$dir/ownHdc.c"
+    quiet "${CC:-cc}" -std=c99 "${strict[@]}" "$dir/ownHdc.c"
+    quiet "${CXX:-c++}" -x c++ -std=c++17 "${strict[@]}" "$dir/ownHdc.c"
     cp -r /usr/include/GLES /usr/include/GLES2 /usr/include/GLES3 /usr/include/KHR "$dir/es/"
     local es i=0
     for es in "#include <GLES3/gl32.h>
@@ -80,10 +87,19 @@ checkHeaders() {
     echo "headers: the generated header compiles in C99 and C++, alone and before the ES headers${esFirst:+ and after them}"
 }
 
-# Configures the probe with the registry as its subproject and builds it.
+# The extra rows and entry points, and the built-in rows' own commands, that the
+# generated header $1 says it has: "rows entries own".
+generatedCounts() {
+    sed -n 's|^// \([0-9]*\) extra rows, \([0-9]*\) entry points; \([0-9]*\) own commands.*|\1 \2 \3|p' "$1"
+}
+
+# Configures the probe with the registry as its subproject and builds it; rows
+# "unset" leaves the option alone.
 buildSubproject() {
     local dir=$1 rows=$2 calls=$3 shared=$4
-    quiet cmake -S "$probe" -B "$dir" -DGLEXTENSION_SOURCE_DIR="$source" -DPROBE_EXTENSIONS="$rows" \
+    local rowOption=(-DPROBE_EXTENSIONS="$rows")
+    [ "$rows" != unset ] || rowOption=()
+    quiet cmake -S "$probe" -B "$dir" -DGLEXTENSION_SOURCE_DIR="$source" "${rowOption[@]}" \
         -DPROBE_CALLS="$calls" -DBUILD_SHARED_LIBS="$shared" "$werror" "${sanitizeFlags[@]}"
     grep 'glExtension:' "$work/step.log" || true
     cmake --build "$dir" "${jobs[@]}" --target probe
@@ -93,22 +109,35 @@ rm -rf "$work"
 mkdir -p "$work"
 case "$case" in
 default)
-    buildSubproject "$work/build" "" OFF OFF
-    run "$work/build/probe" table 14 236
-    grep -q 'GLEXTENSION_EXTENSIONS is empty' "$work/build/glextension/include/glExtension/glExtensionExtraRows.h" ||
-        fail "the default build generated rows"
-    ;;
-listed)
-    # As a shared library: the extra pointers are exported like the built-in ones.
-    buildSubproject "$work/build" "$listed" ON ON
-    ldd "$work/build/probe" | grep -q libglextension.so || fail "the probe does not use the shared library"
-    # The five rows after the fourteen, with as many entry points as the generator wrote.
+    # Every version and extension row of the XML: as many as the generator of all
+    # writes on its own, after the fourteen built-in rows (236 entries written in
+    # the table, and their own commands).
+    buildSubproject "$work/build" unset ON OFF
     header=$work/build/glextension/include/glExtension/glExtensionExtraRows.h
-    extra=$(sed -n 's|^// 5 extra rows, \([0-9]*\) entry points.*|\1|p' "$header")
-    [ -n "$extra" ] || fail "$header does not say it has 5 extra rows"
-    run "$work/build/probe" table 19 $((236 + extra))
+    python3 -B "$source/src/glextension/generateRows.py" --xml /usr/share/khronos-api/gl.xml \
+        --table "$source/include/glExtension/glExtensionTable.h" --preprocessor "${CXX:-c++};-E" \
+        --extensions all --output "$work/all.h" >/dev/null
+    cmp "$header" "$work/all.h" || fail "the default rows are not those of all"
+    read -r rows entries own <<<"$(generatedCounts "$header")"
+    [ "${rows:-0}" -gt 300 ] || fail "$header has ${rows:-no} extra rows"
+    run "$work/build/probe" table $((14 + rows)) $((236 + own + entries))
     run "$work/build/probe" compat "${required[@]}"
     run "$work/build/probe" core "${required[@]}"
+    ;;
+listed)
+    buildSubproject "$work/build" "$listed" ON OFF
+    # The five rows after the fourteen, with as many entry points as the generator wrote.
+    header=$work/build/glextension/include/glExtension/glExtensionExtraRows.h
+    read -r rows entries own <<<"$(generatedCounts "$header")"
+    [ "$rows" = 5 ] || fail "$header does not say it has 5 extra rows"
+    run "$work/build/probe" table 19 $((236 + own + entries))
+    run "$work/build/probe" compat "${required[@]}"
+    run "$work/build/probe" core "${required[@]}"
+    # None: the built-in rows, their own commands of the XML with them.
+    buildSubproject "$work/none" "" OFF OFF
+    read -r rows entries none <<<"$(generatedCounts "$work/none/glextension/include/glExtension/glExtensionExtraRows.h")"
+    [ "$rows $entries $none" = "0 0 $own" ] || fail "an empty list gave $rows rows, $entries entries, $none own commands"
+    run "$work/none/probe" table 14 $((236 + own))
     ;;
 all)
     # With the tests (for the Khronos check) and so the viewer, whose tests need it;
@@ -172,6 +201,9 @@ errors)
         "-DGLEXTENSION_EXTENSIONS=GL_VERSION_4_7|unknown version GL_VERSION_4_7; nearest names in the XML: GL_VERSION_4_6"
         "-DGLEXTENSION_EXTENSIONS=GL_SC_VERSION_2_0|GL_SC_VERSION_2_0 is a version of glsc2, which the registry does not load"
         "-DGLEXTENSION_EXTENSIONS=all;GL_KHR_debug|'all' stands alone"
+        # One soname, one ABI: a shared library has every row.
+        "-DBUILD_SHARED_LIBS=ON -DGLEXTENSION_EXTENSIONS=GL_KHR_debug|GLEXTENSION_EXTENSIONS is \"GL_KHR_debug\", but the library is shared"
+        "-DBUILD_SHARED_LIBS=ON -DGLEXTENSION_EXTENSIONS=|a shared library always has every row"
     )
     i=0
     for entry in "${cases[@]}"; do

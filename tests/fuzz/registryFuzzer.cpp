@@ -278,20 +278,37 @@ void modelLoad(const names& list, const fuzzBinding& fake, names& lookups, std::
 {
     if (!fake.glVersion)
         return;
-    // A built-in row looks up every entry each time it loads; a version or extra row
-    // only the commands not looked up yet in this build.
-    std::vector<bool> lookedUp(knownEntryPoints.size(), false);
-    const auto load = [&](std::size_t i) {
-        if (!takes(knownEntryPoints[i].apis, fake.version))
-            return;
-        if (i < builtinEntryPoints.size() || !lookedUp[pointerIndices[i]])
-            lookups.push_back(knownEntryPoints[i].name);
-        lookedUp[pointerIndices[i]] = true;
+    // Every name is looked up once in a build, whichever rows hold it, and its alias
+    // after it where it finds nothing; each pointer is set by the first row that
+    // loads it. Names are counted by the index of their first entry.
+    static const std::map<std::string, std::size_t> firstEntry = [] {
+        std::map<std::string, std::size_t> first;
+        for (std::size_t i = 0; i < knownEntryPoints.size(); ++i)
+            first.emplace(knownEntryPoints[i].name, i);
+        return first;
+    }();
+    std::vector<bool> asked(knownEntryPoints.size(), false);
+    std::vector<bool> stored(knownEntryPoints.size(), false);
+    const auto answer = [&](std::size_t first) {
+        if (!asked[first])
+            lookups.push_back(knownEntryPoints[first].name);
+        asked[first] = true;
         // glGetStringi, which a version row holds, answers as gathering found it.
-        pointers[pointerIndices[i]] =
-            knownEntryPoints[i].name == "glGetStringi"
-                ? (fake.knowsGetStringi ? reinterpret_cast<procAddress>(&fuzzBinding::getStringi) : nullptr)
-                : fake.entryAddress(pointerIndices[i]);
+        return knownEntryPoints[first].name == "glGetStringi"
+                   ? (fake.knowsGetStringi ? reinterpret_cast<procAddress>(&fuzzBinding::getStringi)
+                                           : nullptr)
+                   : fake.entryAddress(first);
+    };
+    const auto load = [&](std::size_t i) {
+        const std::size_t first = pointerIndices[i];
+        if (!takes(knownEntryPoints[i].apis, fake.version) || stored[first])
+            return;
+        stored[first] = true;
+        procAddress found = answer(first);
+        const auto alias = tableAliases.find(knownEntryPoints[i].name);
+        if (!found && alias != tableAliases.end())
+            found = answer(firstEntry.at(alias->second));
+        pointers[first] = found;
     };
     // Each entry's row read as a version name, once.
     static const std::vector<std::optional<glExtensionVersion>> rowVersions = [] {
@@ -318,7 +335,7 @@ void modelLoad(const names& list, const fuzzBinding& fake, names& lookups, std::
     std::set<std::string> loaded;
     for (const std::string& name : list) {
         const auto row = extensionRows.find(name);
-        if (row != extensionRows.end() && loaded.insert(name).second)
+        if (row != extensionRows.end()) // a second listing finds every pointer stored
             for (std::size_t i : row->second)
                 load(i);
     }
@@ -482,7 +499,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // other context its GL string, by index where that is null.
     const bool indexable = fake.version.major >= 3 && !fake.indexedNames.empty();
     const bool byIndex = indexable && fake.knowsGetStringi && (fake.version.core || !fake.glNames);
-    const bool askedByIndex = fake.version.core ? fake.version.major >= 3 : !fake.glNames && fake.version.major >= 3;
+    const bool askedByIndex =
+        fake.version.core ? fake.version.major >= 3 : !fake.glNames && fake.version.major >= 3;
     const int glStringCalls = (fake.version.core && byIndex) || !fake.glVersion ? 0 : 1;
     const int countCalls = askedByIndex ? 1 : 0;
     const int getStringiCalls = byIndex ? static_cast<int>(fake.indexedNames.size()) : 0;

@@ -4,6 +4,7 @@
 // whatever bytes a driver's names hold.
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -259,25 +260,31 @@ TEST(glextinfoOutput, aFullDeviceGivesStatus1AndALine)
 
 TEST(glextinfoMissingEntryPoints, areNamedInTheirRows)
 {
-    const std::map<std::string, std::string> hiding = {
-        {"LD_PRELOAD", HIDE_EGL_ENTRY_POINT_PATH},
-        {"HIDE_EGL_ENTRY_POINTS", "glWaitSync,glSampleCoverageARB,glGetSynciv"}};
+    // Each under every name of the XML: an alias would stand in for a name hidden alone.
+    const std::set<std::string> hidden = {"glWaitSync",       "glWaitSyncAPPLE", "glSampleCoverageARB",
+                                          "glSampleCoverage", "glGetSynciv",     "glGetSyncivAPPLE"};
+    std::string hiddenList;
+    for (const std::string& name : hidden)
+        hiddenList += (hiddenList.empty() ? "" : ",") + name;
+    const std::map<std::string, std::string> hiding = {{"LD_PRELOAD", HIDE_EGL_ENTRY_POINT_PATH},
+                                                       {"HIDE_EGL_ENTRY_POINTS", hiddenList}};
     const glextinfoRun run = runGlextinfo({"--json"}, hiding);
     ASSERT_EQ(run.status, 0) << run.err;
     const json report = json::parse(run.out);
-    const std::map<std::string, std::vector<std::string>> missing = {
-        {"GL_ARB_sync", {"glWaitSync", "glGetSynciv"}}, {"GL_ARB_multisample", {"glSampleCoverageARB"}}};
+    const glExtensionVersion context = reportedContext(report.at("version"), report.at("profile"));
     for (const json& row : report.at("known")) {
         const std::string name = row.at("name");
-        const auto found = missing.find(name);
-        const auto expectedMissing = found == missing.end() ? std::vector<std::string>{} : found->second;
-        if (found != missing.end()) {
+        if (name == "GL_ARB_sync" || name == "GL_ARB_multisample") {
             EXPECT_TRUE(row.at("listed").get<bool>()) << name;
         }
+        std::vector<std::string> expectedMissing;
+        const std::vector<std::string> entries = rowNames(name, context);
+        if (row.at("listed").get<bool>())
+            std::copy_if(entries.begin(), entries.end(), std::back_inserter(expectedMissing),
+                         [&](const std::string& entry) { return hidden.count(entry) > 0; });
         EXPECT_EQ(row.at("missing").get<std::vector<std::string>>(), expectedMissing) << name;
-        const std::size_t total =
-            rowNames(name, reportedContext(report.at("version"), report.at("profile"))).size();
-        EXPECT_EQ(row.at("found"), row.at("listed").get<bool>() ? total - expectedMissing.size() : 0u)
+        EXPECT_EQ(row.at("found"),
+                  row.at("listed").get<bool>() ? entries.size() - expectedMissing.size() : 0u)
             << name;
     }
 

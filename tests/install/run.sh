@@ -245,7 +245,9 @@ symbols)
     headers="$sharedPrefix/include/glExtension"
     nm -D --defined-only "$library" | awk '{ print $2, $3 }' >"$work/exports"
     # Every pointer of the table, as data.
-    pointers=$(sed -n 's/.*ENTRY([A-Z][A-Za-z0-9_]*, *\([A-Za-z0-9_]*\),.*/p\1/p' "$headers/glExtensionTable.h" | sort -u)
+    # The built-in rows and the generated ones (every row: a shared library has all).
+    pointers=$(sed -n 's/.*ENTRY([A-Z][A-Za-z0-9_]*, *\([A-Za-z0-9_]*\),.*/p\1/p' "$headers/glExtensionTable.h" \
+        "$headers/glExtensionExtraRows.h" | sort -u)
     [ -n "$pointers" ] || fail "no entry points read from the table"
     missing=$( (echo "$pointers"; echo pwglGetExtensionsStringARB) | while read -r name; do
         grep -Eqx "[BD] $name" "$work/exports" || echo "$name"

@@ -33,13 +33,12 @@ std::string caseSwapped(std::string name)
 struct expectedAnswers {
     names listed;
     bool es;
-    windowSystem::procAddress genBuffers;
+    windowSystem::procAddress mapBuffer; // desktop GL's alone, ES has none
 
     static expectedAnswers ofCurrent(bool es)
     {
         const names listed = currentDriverNames();
-        const bool buffers = std::count(listed.begin(), listed.end(), "GL_ARB_vertex_buffer_object") > 0;
-        return {listed, es, buffers ? eglGetProcAddress("glGenBuffers") : nullptr};
+        return {listed, es, es ? nullptr : eglGetProcAddress("glMapBuffer")};
     }
 
     // Whether registry answers as expected; call i checks the i-th name, and every
@@ -51,7 +50,7 @@ struct expectedAnswers {
             return false;
         if (registry.version().es != es || registry.isSupported("GL_ES_VERSION_2_0") != es)
             return false;
-        if (reinterpret_cast<windowSystem::procAddress>(registry.entryPoints().glGenBuffers) != genBuffers)
+        if (reinterpret_cast<windowSystem::procAddress>(registry.entryPoints().glMapBuffer) != mapBuffer)
             return false;
         return i % 100 != 0 || registry.getExtensions() == listed;
     }

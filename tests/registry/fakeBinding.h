@@ -4,8 +4,8 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -68,7 +68,8 @@ inline bool operator==(const glExtensionVersion& a, const glExtensionVersion& b)
 
 inline std::ostream& operator<<(std::ostream& out, const glExtensionVersion& version)
 {
-    return out << version.major << '.' << version.minor << (version.es ? " ES" : "") << (version.core ? " core" : "");
+    return out << version.major << '.' << version.minor << (version.es ? " ES" : "")
+               << (version.core ? " core" : "");
 }
 
 // One entry point of the table: its row (an extension or a version), its name, the
@@ -95,15 +96,18 @@ struct tableConstant {
     operator tableEntry() const { return {extension, name, apis, pointer, member}; }
 };
 
-#define REGISTRY_TEST_ENTRY(extension, name, type, apis)                                                           \
-    {#extension, #name, #apis, [] { return reinterpret_cast<windowSystem::procAddress>(p##name); },                 \
-     [](const glExtensionEntryPoints& entryPoints) { return reinterpret_cast<windowSystem::procAddress>(entryPoints.name); }},
+#define REGISTRY_TEST_ENTRY(extension, name, type, apis)                                                     \
+    {#extension, #name, #apis, [] { return reinterpret_cast<windowSystem::procAddress>(p##name); },          \
+     [](const glExtensionEntryPoints& entryPoints) {                                                         \
+         return reinterpret_cast<windowSystem::procAddress>(entryPoints.name);                               \
+     }},
 inline constexpr tableConstant tableConstants[] = {GLEXTENSION_TABLE(REGISTRY_TEST_ENTRY)};
 inline constexpr tableConstant builtinConstants[] = {GLEXTENSION_BUILTIN_TABLE(REGISTRY_TEST_ENTRY)};
 #undef REGISTRY_TEST_ENTRY
 inline const std::vector<tableEntry> knownEntryPoints(std::begin(tableConstants), std::end(tableConstants));
 // The built-in rows alone, without the extra rows a build may add after them.
-inline const std::vector<tableEntry> builtinEntryPoints(std::begin(builtinConstants), std::end(builtinConstants));
+inline const std::vector<tableEntry> builtinEntryPoints(std::begin(builtinConstants),
+                                                        std::end(builtinConstants));
 
 // For each entry, the index of the first entry with its name: rows that share a
 // name share its one pointer.
@@ -211,32 +215,61 @@ inline std::vector<std::string> rowNames(const std::string& extension, const glE
     return names;
 }
 
-// What loading looks up on a context of this version that lists these names: the
-// version rows it reaches in table order, then the listed extension rows in list
-// order (each once, however often listed), each row's entries of the context's API.
-inline std::vector<std::string> loadLookups(const std::vector<std::string>& listed, const glExtensionVersion& context)
+// The table's aliases: a command and the one looked up where its own name finds
+// nothing.
+struct aliasConstant {
+    const char* name;
+    const char* alias;
+};
+#define REGISTRY_TEST_ALIAS(name, alias) {#name, #alias},
+inline constexpr aliasConstant aliasConstants[] = {
+    GLEXTENSION_ALIASES(REGISTRY_TEST_ALIAS){nullptr, nullptr}};
+#undef REGISTRY_TEST_ALIAS
+inline const std::map<std::string, std::string> tableAliases = [] {
+    std::map<std::string, std::string> aliases;
+    for (const aliasConstant& pair : aliasConstants)
+        if (pair.name)
+            aliases.emplace(pair.name, pair.alias);
+    return aliases;
+}();
+
+// Whether a binding answers a name.
+using knowsName = std::function<bool(const std::string&)>;
+
+// What loading looks up on a context of this version that lists these names, from a
+// binding that answers the names knows says: the version rows it reaches in table
+// order, then the listed extension rows in list order, each row's entries of the
+// context's API; every name once however many rows hold it or however often it is
+// listed, and a name's alias after it where the binding does not answer it.
+inline std::vector<std::string> loadLookups(
+    const std::vector<std::string>& listed, const glExtensionVersion& context,
+    const knowsName& knows = [](const std::string&) { return true; })
 {
-    // A built-in row looks up all of its entry points each time it loads; a version
-    // or extra row only the commands this build has not looked up yet.
-    std::set<std::string> builtinRows;
-    for (const tableEntry& entry : builtinEntryPoints)
-        builtinRows.insert(entry.extension);
-    std::set<std::string> lookedUp;
+    std::set<std::string> asked;
+    std::set<std::string> stored;
     std::vector<std::string> lookups;
+    const auto ask = [&](const std::string& name) {
+        if (asked.insert(name).second)
+            lookups.push_back(name);
+    };
     const auto load = [&](const std::string& row) {
         for (const std::string& name : rowNames(row, context)) {
-            if (builtinRows.count(row) || !lookedUp.count(name))
-                lookups.push_back(name);
-            lookedUp.insert(name);
+            if (!stored.insert(name).second)
+                continue;
+            ask(name);
+            const auto alias = tableAliases.find(name);
+            if (!knows(name) && alias != tableAliases.end())
+                ask(alias->second);
         }
     };
     for (const std::string& row : tableRows())
         if (const auto version = versionOfRow(row); version && reaches(context, *version))
             load(row);
     const std::vector<std::string> extensions = tableExtensions();
-    std::set<std::string> loaded;
+    std::set<std::string> loadedRows;
     for (const std::string& name : listed)
-        if (std::find(extensions.begin(), extensions.end(), name) != extensions.end() && loaded.insert(name).second)
+        if (std::find(extensions.begin(), extensions.end(), name) != extensions.end() &&
+            loadedRows.insert(name).second)
             load(name);
     return lookups;
 }
@@ -254,8 +287,9 @@ inline windowSystem::procAddress (*pointerOf(const std::string& command))()
 inline bool tableHasRows(const std::vector<std::string>& rows)
 {
     const std::vector<std::string> all = tableRows();
-    return std::all_of(rows.begin(), rows.end(),
-                       [&](const std::string& row) { return std::find(all.begin(), all.end(), row) != all.end(); });
+    return std::all_of(rows.begin(), rows.end(), [&](const std::string& row) {
+        return std::find(all.begin(), all.end(), row) != all.end();
+    });
 }
 
 // The registry never resets its program-wide pointers; tests do, between cases.
@@ -332,8 +366,8 @@ public:
         if (digit == std::string::npos ||
             std::sscanf(glVersion->c_str() + digit, "%d.%d", &version.major, &version.minor) != 2)
             return glExtensionVersion{0, 0, false, false};
-        const bool flagged =
-            ((contextFlags & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT) || forwardCompatible) && version.major >= 3;
+        const bool flagged = ((contextFlags & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT) || forwardCompatible) &&
+                             version.major >= 3;
         const bool profiles = version.major > 3 || (version.major == 3 && version.minor >= 2);
         const bool coreBit = profileMask ? (*profileMask & GL_CONTEXT_CORE_PROFILE_BIT) != 0 : coreProfile;
         version.core = !version.es && ((coreBit && profiles) || flagged);
@@ -398,9 +432,9 @@ public:
     {
         ++bindingStringCalls;
         gotBindingNames = true;
-        receivedGetter = looksUpGetter
-                             ? reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(getProcAddress("wglGetExtensionsStringARB"))
-                             : nullptr;
+        receivedGetter = looksUpGetter ? reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(
+                                             getProcAddress("wglGetExtensionsStringARB"))
+                                       : nullptr;
         return bindingNames ? bindingNames->c_str() : nullptr;
     }
 
@@ -445,3 +479,13 @@ public:
 private:
     inline static const fakeBinding* answering = nullptr;
 };
+
+// What a loaded pointer of this name holds over the fake: the fake's answer for the
+// name, or for its alias where it has none.
+inline windowSystem::procAddress resolvedAddress(const fakeBinding& fake, const std::string& name)
+{
+    if (const windowSystem::procAddress own = fake.addressFor(name))
+        return own;
+    const auto alias = tableAliases.find(name);
+    return alias == tableAliases.end() ? nullptr : fake.addressFor(alias->second);
+}

@@ -5,8 +5,8 @@
 // the build asked for. On GLX a misspelt lookup still answers a working-looking stub,
 // so nothing else would notice a misspelling.
 #include <algorithm>
-#include <cstdio>
 #include <cctype>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
@@ -109,7 +109,8 @@ std::set<xmlEntry> entriesOf(const pugi::xml_node& block, const std::string& api
             continue;
         const bool compatibility = std::string(require.attribute("profile").value()) == "compatibility";
         for (const pugi::xml_node& command : require.children("command")) {
-            const auto [at, fresh] = compatibilityOnly.emplace(command.attribute("name").value(), compatibility);
+            const auto [at, fresh] =
+                compatibilityOnly.emplace(command.attribute("name").value(), compatibility);
             if (!fresh)
                 at->second = at->second && compatibility;
         }
@@ -223,7 +224,8 @@ TEST_F(khronosTableTest, everyRowIsARealExtensionAndEveryEntryPointARealCommand)
         const khronosRegistry& registry = registryOf(entry.extension);
         const bool isVersion = entry.extension.find("VERSION") != std::string::npos;
         if (isVersion)
-            EXPECT_TRUE(registry.rowEntries.count(entry.extension)) << entry.extension << " is no version with a row";
+            EXPECT_TRUE(registry.rowEntries.count(entry.extension))
+                << entry.extension << " is no version with a row";
         else
             EXPECT_TRUE(registry.extensions.count(entry.extension)) << entry.extension << " is no extension";
         EXPECT_TRUE(registry.commands.count(entry.name))
@@ -332,7 +334,8 @@ TEST_F(khronosTableTest, extraRowsAreTheOnesTheBuildAskedFor)
         for (std::size_t i = 0; i < versions->size(); ++i)
             if (std::count(named.begin(), named.end(), (*versions)[i]))
                 wanted = std::max(wanted, i + 1);
-        expected.insert(expected.end(), versions->begin(), versions->begin() + static_cast<std::ptrdiff_t>(wanted));
+        expected.insert(expected.end(), versions->begin(),
+                        versions->begin() + static_cast<std::ptrdiff_t>(wanted));
     }
     std::vector<std::string> extensions;
     for (const std::string& name : gl->extensionRows)
@@ -349,8 +352,60 @@ TEST_F(khronosTableTest, extraRowsAreTheOnesTheBuildAskedFor)
     }
     EXPECT_EQ(rows, expected);
     std::printf("asked for \"%s\": %zu extra rows, %zu of them extensions; first %s, last %s\n",
-                REGISTRY_TEST_EXTENSIONS, rows.size(), extensions.size(), rows.empty() ? "-" : rows.front().c_str(),
-                rows.empty() ? "-" : rows.back().c_str());
+                REGISTRY_TEST_EXTENSIONS, rows.size(), extensions.size(),
+                rows.empty() ? "-" : rows.front().c_str(), rows.empty() ? "-" : rows.back().c_str());
+}
+
+// A built-in GL row holds every command the XML gives its extension, beside the core
+// names written in the table: glGenBuffersARB as well as glGenBuffers.
+TEST_F(khronosTableTest, builtinRowsHoldTheirExtensionsOwnCommands)
+{
+    std::set<std::string> rows;
+    for (const row& entry : builtinTable)
+        if (entry.extension.rfind("GL_", 0) == 0)
+            rows.insert(entry.extension);
+    for (const std::string& name : rows) {
+        const auto expected = gl->rowEntries.find(name);
+        ASSERT_NE(expected, gl->rowEntries.end()) << name << " is no extension of the XML with commands";
+        for (const auto& [command, apis] : expected->second) {
+            const bool held = std::any_of(builtinTable.begin(), builtinTable.end(), [&](const row& entry) {
+                return entry.extension == name && entry.name == command &&
+                       (entry.apis == apis || entry.apis == "any");
+            });
+            EXPECT_TRUE(held) << name << " lacks " << command << " (" << apis << ")";
+        }
+    }
+}
+
+// A pointer falls back only to an alias the XML names: one of the two commands
+// names the other as its alias.
+TEST_F(khronosTableTest, everyFallbackIsAnAliasTheXmlNames)
+{
+    struct aliasPair {
+        const char* name;
+        const char* alias;
+    };
+#define KHRONOS_TEST_ALIAS(name, alias) {#name, #alias},
+    const aliasPair pairs[] = {GLEXTENSION_ALIASES(KHRONOS_TEST_ALIAS){nullptr, nullptr}};
+#undef KHRONOS_TEST_ALIAS
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const aliasPair& pair : pairs) {
+        if (!pair.name)
+            continue;
+        seen.emplace(pair.name, pair.alias);
+        const auto forward = gl->aliasOf.find(pair.name);
+        const auto backward = gl->aliasOf.find(pair.alias);
+        EXPECT_TRUE((forward != gl->aliasOf.end() && forward->second == pair.alias) ||
+                    (backward != gl->aliasOf.end() && backward->second == pair.name))
+            << pair.name << " falls back to " << pair.alias;
+    }
+    // Each way, and the desktop name where ES has one too.
+    for (const auto& expected : std::set<std::pair<std::string, std::string>>{
+             {"glGenBuffers", "glGenBuffersARB"},
+             {"glGenBuffersARB", "glGenBuffers"},
+             {"glDebugMessageCallback", "glDebugMessageCallbackARB"},
+             {"glDebugMessageCallbackKHR", "glDebugMessageCallback"}})
+        EXPECT_TRUE(seen.count(expected)) << expected.first << " falls back to " << expected.second;
 }
 
 } // namespace

@@ -40,7 +40,7 @@ void expectOnlyRowsLoaded(const fakeBinding& fake, const std::set<std::string>& 
     const std::set<std::string> loaded = loadedNames(rows, fake.context());
     for (const tableEntry& entry : knownEntryPoints) {
         if (loaded.count(entry.name))
-            EXPECT_EQ(entry.pointer(), fake.addressFor(entry.name)) << entry.name;
+            EXPECT_EQ(entry.pointer(), resolvedAddress(fake, entry.name)) << entry.name;
         else
             EXPECT_EQ(entry.pointer(), nullptr) << entry.name;
     }
@@ -57,7 +57,9 @@ void expectEveryPointerNull()
 names lookupsOf(const fakeBinding& fake, const std::vector<std::string>& extensions)
 {
     names expected = {getterName};
-    const names loading = loadLookups(extensions, fake.context());
+    const names loading = loadLookups(extensions, fake.context(), [&fake](const std::string& name) {
+        return fake.addressFor(name) != nullptr;
+    });
     expected.insert(expected.end(), loading.begin(), loading.end());
     return expected;
 }
@@ -741,11 +743,15 @@ TEST(registryToLower, lowersAsciiLettersOnly)
 
 TEST(registryTable, rowsAndTheirSizes)
 {
+    // Each built-in GL row: the core names written in the table, then the commands the
+    // XML gives the extension itself (glGenBuffersARB).
     const std::vector<std::pair<std::string, std::size_t>> expected = {
-        {"GL_ARB_framebuffer_object", 20},  {"GL_ARB_multisample", 1},          {"GL_ARB_multitexture", 1},
-        {"GL_ARB_vertex_buffer_object", 8}, {"GL_ARB_shader_objects", 40},      {"GL_ARB_sync", 7},
-        {"GL_ARB_vertex_array_object", 4},  {"GL_ARB_vertex_shader", 3},        {"GL_ARB_vertex_program", 45},
-        {"GL_ARB_debug_output", 4},         {"GL_ARB_direct_state_access", 97}, {"WGL_ARB_pixel_format", 3},
+        {"GL_ARB_framebuffer_object", 20},  {"GL_ARB_multisample", 1},
+        {"GL_ARB_multitexture", 1 + 34},    {"GL_ARB_vertex_buffer_object", 8 + 11},
+        {"GL_ARB_shader_objects", 40 + 39}, {"GL_ARB_sync", 7},
+        {"GL_ARB_vertex_array_object", 4},  {"GL_ARB_vertex_shader", 3 + 46},
+        {"GL_ARB_vertex_program", 45 + 62}, {"GL_ARB_debug_output", 4 + 4},
+        {"GL_ARB_direct_state_access", 97}, {"WGL_ARB_pixel_format", 3},
         {"WGL_ARB_create_context", 1},      {"WGL_EXT_swap_control", 2},
     };
     // The built-in rows come first; a build may add extra rows after them.
@@ -754,10 +760,16 @@ TEST(registryTable, rowsAndTheirSizes)
         if (actual.size() < expected.size())
             actual.emplace_back(extension, rowNames(extension).size());
     EXPECT_EQ(actual, expected);
-    EXPECT_EQ(builtinEntryPoints.size(), 236u);
+#define REGISTRY_TEST_COUNT(row, name, type, apis) +1
+    EXPECT_EQ(0 GLEXTENSION_BUILTIN_ROWS(REGISTRY_TEST_COUNT, GLEXTENSION_WITHOUT_OWN), 236);
+#undef REGISTRY_TEST_COUNT
+    EXPECT_EQ(builtinEntryPoints.size(), 236u + 196u);
     EXPECT_EQ(rowNames("GL_ARB_vertex_buffer_object"),
               (names{"glGenBuffers", "glBindBuffer", "glBufferData", "glBufferSubData", "glDeleteBuffers",
-                     "glGetBufferParameteriv", "glMapBuffer", "glUnmapBuffer"}));
+                     "glGetBufferParameteriv", "glMapBuffer", "glUnmapBuffer", "glBindBufferARB",
+                     "glDeleteBuffersARB", "glGenBuffersARB", "glIsBufferARB", "glBufferDataARB",
+                     "glBufferSubDataARB", "glGetBufferSubDataARB", "glMapBufferARB", "glUnmapBufferARB",
+                     "glGetBufferParameterivARB", "glGetBufferPointervARB"}));
 }
 
 // A context for one row to be listed on: the channel its name comes through and the
@@ -863,7 +875,9 @@ TEST_F(registryTest, missingEntryPointIsStoredAsNullAndTheRestOfItsRowLoads)
 {
     poisonEntryPoints();
     fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_vertex_buffer_object");
+    // Under either of its names: the other is its alias.
     fake.entryPoints.erase("glMapBuffer");
+    fake.entryPoints.erase("glMapBufferARB");
     const auto registry = access::make(fake);
 
     EXPECT_EQ(fake.lookups, lookupsOf(fake, {"GL_ARB_vertex_buffer_object"}));
@@ -871,10 +885,8 @@ TEST_F(registryTest, missingEntryPointIsStoredAsNullAndTheRestOfItsRowLoads)
     const std::set<std::string> loaded =
         loadedNames(std::set<std::string>{"GL_ARB_vertex_buffer_object"}, fake.context());
     for (const tableEntry& entry : knownEntryPoints) {
-        if (entry.name == "glMapBuffer")
-            continue;
-        if (loaded.count(entry.name))
-            EXPECT_EQ(entry.pointer(), fake.addressFor(entry.name)) << entry.name;
+        if (loaded.count(entry.name)) // glMapBuffer and glMapBufferARB null
+            EXPECT_EQ(entry.pointer(), resolvedAddress(fake, entry.name)) << entry.name;
         else // rows that do not load are left as they were
             EXPECT_EQ(entry.pointer(), poisonAddress) << entry.name;
     }

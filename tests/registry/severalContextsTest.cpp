@@ -62,8 +62,9 @@ TEST(severalContexts, esAndCompatibilityAliveTogetherHaveARegistryEach)
     expectEntryPointsFor(esRegistry, eglLookup);
     compatibility.makeCurrent();
     expectEntryPointsFor(compatibilityRegistry, eglLookup);
-    EXPECT_NE(compatibilityRegistry.entryPoints().glGenBuffers, nullptr);
-    EXPECT_EQ(esRegistry.entryPoints().glGenBuffers, nullptr);
+    // glMapBuffer is desktop GL's alone.
+    EXPECT_NE(compatibilityRegistry.entryPoints().glMapBuffer, nullptr);
+    EXPECT_EQ(esRegistry.entryPoints().glMapBuffer, nullptr);
 
     // Neither built the one registry nor set a p pointer.
     expectEveryPointerNull();

@@ -281,42 +281,31 @@ private:
     int failed = 0;
 };
 
-// What checkListedPointers saw beside its checks.
-struct listedPointers {
-    int rows = 0;                                 // runs of the table whose row is listed
-    int loaded = 0;                               // pointers that are not null
-    std::vector<const loadedEntryPoint*> missing; // listed, but the driver has no such name
-};
-
-// Every pointer of a listed row is the driver's answer for its name; every pointer
-// of an unlisted row stays null. loaded is {GLEXTENSION_TABLE(LOADED_ENTRY_POINT)}.
-template <std::size_t size>
-listedPointers checkListedPointers(checker& check, const loadedEntryPoint (&loaded)[size],
-                                   const std::vector<std::string>& listed)
+// The driver's answer for a command as the registry stores it: its own name's, or
+// where that is null, its alias's of the table.
+inline procAddress driverAnswer(const std::string& name)
 {
-    listedPointers seen;
-    std::string previous;
-    for (const loadedEntryPoint& entry : loaded) {
-        const bool listedRow = contains(listed, entry.extension);
-        if (listedRow && entry.extension != previous)
-            ++seen.rows;
-        previous = entry.extension;
-        const procAddress driver = listedRow ? driverLookup(entry.name) : nullptr;
-        check(entry.pointer == driver,
-              std::string("p") + entry.name + (listedRow ? " is the driver's" : " is null"));
-        if (listedRow && !driver)
-            seen.missing.push_back(&entry);
-        seen.loaded += entry.pointer != nullptr;
-    }
-    return seen;
+    static const std::map<std::string, std::string> aliases = [] {
+        std::map<std::string, std::string> pairs;
+#define WGLTEST_ALIAS(command, alias) pairs.emplace(#command, #alias);
+        GLEXTENSION_ALIASES(WGLTEST_ALIAS)
+#undef WGLTEST_ALIAS
+        return pairs;
+    }();
+    if (const procAddress own = driverLookup(name.c_str()))
+        return own;
+    const auto alias = aliases.find(name);
+    return alias == aliases.end() ? nullptr : driverLookup(alias->second.c_str());
 }
 
 // Every pointer of entries is the driver's answer for its name on the current
 // context, described by context, when some entry of that name is to be loaded
 // there, and null otherwise (one pointer per command, whichever rows carry it).
-// Returns how many are loaded.
+// Returns how many are loaded; missing gets the entries to be loaded that the
+// driver has no answer for.
 inline int checkEntryPoints(checker& check, const std::string& what,
-                            const std::vector<loadedEntryPoint>& entries, const contextDescription& context)
+                            const std::vector<loadedEntryPoint>& entries, const contextDescription& context,
+                            std::vector<const loadedEntryPoint*>* missing = nullptr)
 {
     std::map<std::string, bool> loads;
     for (const loadedEntryPoint& entry : entries)
@@ -327,12 +316,44 @@ inline int checkEntryPoints(checker& check, const std::string& what,
         if (checked[entry.name])
             continue;
         checked[entry.name] = true;
-        const procAddress expected = loads[entry.name] ? driverLookup(entry.name) : nullptr;
+        const procAddress expected = loads[entry.name] ? driverAnswer(entry.name) : nullptr;
         check(entry.pointer == expected,
               what + ": " + entry.name + (loads[entry.name] ? " is the driver's" : " is null"));
+        if (missing && loads[entry.name] && !expected)
+            missing->push_back(&entry);
         loaded += entry.pointer != nullptr;
     }
     return loaded;
+}
+
+// What checkListedPointers saw beside its checks.
+struct listedPointers {
+    int rows = 0;                                 // extension rows of the table that are listed
+    int loaded = 0;                               // pointers that are not null
+    std::vector<const loadedEntryPoint*> missing; // to be loaded, but the driver has no such name
+};
+
+// The p pointers against the driver on the current context, whose registry lists
+// listed: those of the rows that load (the listed extension rows, the versions the
+// context reaches) are the driver's answers, the rest null. loaded is
+// {GLEXTENSION_TABLE(LOADED_ENTRY_POINT)}.
+template <std::size_t size>
+listedPointers checkListedPointers(checker& check, const loadedEntryPoint (&loaded)[size],
+                                   const std::vector<std::string>& listed)
+{
+    contextDescription context = describeCurrentContext();
+    context.names = listed;
+    listedPointers seen;
+    std::string previous;
+    for (const loadedEntryPoint& entry : loaded) {
+        if (contains(listed, entry.extension) && entry.extension != previous)
+            ++seen.rows;
+        previous = entry.extension;
+    }
+    seen.loaded = checkEntryPoints(check, "p pointer",
+                                   std::vector<loadedEntryPoint>(std::begin(loaded), std::end(loaded)),
+                                   context, &seen.missing);
+    return seen;
 }
 
 } // namespace wglTest

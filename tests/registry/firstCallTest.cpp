@@ -2,10 +2,12 @@
 // call it is. Built once per first call, as the registry is one per process:
 // entryPoints() on a reference taken before any context (FIRST_CALL_ENTRY_POINTS),
 // or a C call, glExtensionCount() (cInterface.c).
+// Before gtest: the X headers' macros clash with its names.
+#include "testContexts.h"
+
 #include <gtest/gtest.h>
 
 #include "cInterface.h"
-#include "eglContext.h"
 #include "glExtension.h"
 
 namespace {
@@ -14,8 +16,7 @@ namespace {
 TEST(registryFirstCall, entryPointsOnAReferenceTakenBeforeAnyContextBuilds)
 {
     glExtension& early = glExtension::getInstance(); // no context: it binds nothing yet
-    const eglContext context;
-    context.makeCurrent();
+    const testContext context(eglCompatibility); // current once made
     const glExtensionEntryPoints& entries = early.entryPoints();
     const auto genBuffers = reinterpret_cast<void*>(eglGetProcAddress("glGenBuffers"));
     ASSERT_NE(genBuffers, nullptr);
@@ -27,8 +28,7 @@ TEST(registryFirstCall, entryPointsOnAReferenceTakenBeforeAnyContextBuilds)
 #else
 TEST(registryFirstCall, aCCallBuilds)
 {
-    const eglContext context;
-    context.makeCurrent();
+    const testContext context(eglCompatibility); // current once made
     // Its first registry call is glExtensionCount(), from C.
     const std::size_t supported = cNamesThatAnswerSupported();
     const std::vector<std::string>& names = glExtension::getInstance().getExtensions();

@@ -1,17 +1,22 @@
-# Sourced by the top-level scripts: the Debian packages each job needs,
-# ensure_packages, which installs those that are missing (as root, or through sudo),
-# and the private X server and the viewer's window that the jobs run with.
+# shellcheck shell=bash
+# Sourced by the top-level scripts: the Debian packages each job needs, and
+# ensure_packages, which installs those that are missing (as root, or through sudo).
+# The package lists are read by the scripts that source this file.
+# shellcheck disable=SC2034
 
-RUN_PACKAGES="cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libegl-dev
-  libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth xdotool imagemagick nlohmann-json3-dev"
+# The library's configure reads the Khronos XML (khronos-api) with Python: its rows
+# and its drop-in headers are generated from it.
+RUN_PACKAGES=(cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libegl-dev
+  libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth xdotool imagemagick nlohmann-json3-dev
+  khronos-api python3)
 
-TEST_PACKAGES="$RUN_PACKAGES googletest libgtest-dev libgmock-dev libx11-dev libxtst-dev
-  khronos-api libgles-dev libpugixml-dev apitrace valgrind libc6-dbg clang libclang-rt-14-dev llvm-14 mingw-w64 wine wine64 x11-utils
-  libgl1 libxcomposite1 libxcursor1 libxfixes3 libxi6 libxinerama1 libxrandr2 libxrender1 libxxf86vm1
-  python3 dpkg-dev lintian file man-db bash-completion gzip meson git mesa-utils
-  libglew-dev libglfw3-dev libepoxy-dev"
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libx11-dev libxtst-dev
+  libgles-dev libpugixml-dev apitrace valgrind libc6-dbg clang libclang-rt-14-dev llvm-14 mingw-w64 wine wine64
+  x11-utils libgl1 libxcomposite1 libxcursor1 libxfixes3 libxi6 libxinerama1 libxrandr2 libxrender1 libxxf86vm1
+  dpkg-dev lintian file man-db bash-completion gzip meson git mesa-utils
+  libglew-dev libglfw3-dev libepoxy-dev clang-format shellcheck)
 
-BENCH_PACKAGES="$RUN_PACKAGES libbenchmark-dev libglew-dev libepoxy-dev libxtst-dev time khronos-api python3 mesa-utils"
+BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev libglew-dev libepoxy-dev libxtst-dev time mesa-utils)
 
 ensure_packages() {
   local missing=()
@@ -26,51 +31,4 @@ ensure_packages() {
   "${sudo[@]}" apt-get update -q || { echo "apt-get update failed" >&2; return 1; }
   "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" ||
     { echo "apt-get install failed: ${missing[*]}" >&2; return 1; }
-}
-
-# Waits up to SECONDS for a mapped window titled TITLE (the viewer titles its window
-# with its argv[0]) while process PID lives, and prints the window's id; fails with
-# a message when the process ends first or no window comes in time.
-wait_for_window() {
-  local title=$1 pid=$2 seconds=$3 window
-  local deadline=$((SECONDS + seconds))
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1 || true)
-    [ -n "$window" ] && { echo "$window"; return 0; }
-    kill -0 "$pid" 2>/dev/null || { echo "$title ended before its window showed" >&2; return 1; }
-    sleep 0.1
-  done
-  echo "no window titled $title within $seconds s" >&2
-  return 1
-}
-
-# Starts a private Xvfb on a free display number; sets DISPLAY and XVFB_PID.
-# -noreset, as the tests' own servers have it: an idle server otherwise resets each
-# time its last client leaves, as every window search does that polls before the
-# viewer has connected. Its output goes nowhere, so that it never holds the
-# caller's pipe open (ctest waits for that to close), and it gets TERM when this
-# shell ends, even when no trap can run (SIGKILL).
-start_xvfb() {
-  local fdfile
-  fdfile=$(mktemp)
-  setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-    3>"$fdfile" </dev/null >/dev/null 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 100); do
-    [ -s "$fdfile" ] && break
-    sleep 0.05
-  done
-  [ -s "$fdfile" ] || { echo "Xvfb did not start" >&2; rm -f "$fdfile"; return 1; }
-  DISPLAY=":$(head -n1 "$fdfile")"
-  export DISPLAY
-  rm -f "$fdfile"
-}
-
-# Stops the Xvfb that start_xvfb started and waits until it is gone, so that its
-# display number is free again when the caller goes on or ends.
-stop_xvfb() {
-  [ -n "${XVFB_PID:-}" ] || return 0
-  kill "$XVFB_PID" 2>/dev/null || true
-  wait "$XVFB_PID" 2>/dev/null || true
-  XVFB_PID=
 }

@@ -9,7 +9,10 @@ count() {
     LD_PRELOAD=$preload "$program" "$1" 2>&1 >/dev/null | sed -n 's/^lookups //p'
 }
 instance=$(count instance)
-[ -n "$instance" ] && [ "$instance" -gt 100 ] || { echo "getInstance() made ${instance:-no} lookups"; exit 1; }
+if [ -z "$instance" ] || [ "$instance" -le 100 ]; then
+    echo "getInstance() made ${instance:-no} lookups"
+    exit 1
+fi
 for way in init glewInit; do
     made=$(count $way)
     [ "$made" = "$instance" ] || { echo "$way made $made lookups, getInstance() $instance"; exit 1; }

@@ -360,6 +360,8 @@ glextension|1 COMPONENTS shared|not found
 glextension|1 COMPONENTS dll|not found
 CASES
 )
+    # A regular expression with a group: no parameter expansion says it.
+    # shellcheck disable=SC2001
     quiet cmake -S "$src/tests/install/versionPolicy" -B "$work/versions" -DCMAKE_PREFIX_PATH="$work/prefix" \
         -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON -DGLEXTENSION_VERSION_CASES="$(sed 's/|[^|;]*\(;\|$\)/\1/g' <<<"$cases")"
     while IFS='|' read -r name words expected; do

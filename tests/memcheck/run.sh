@@ -10,6 +10,7 @@ suppressions=$2
 work=${3:-$(mktemp -d)}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/packages.sh"
+. "$root/scripts/display.sh"
 mkdir -p "$work"
 log=$work/memcheck.log
 

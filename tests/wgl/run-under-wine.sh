@@ -183,6 +183,7 @@ else
 fi
 
 . "$src/scripts/packages.sh"
+. "$src/scripts/display.sh"
 export WINEPREFIX="$work/wineprefix"
 export WINEDEBUG=-all
 # No Mono or Gecko: their installers would wait for an answer in a dialog.

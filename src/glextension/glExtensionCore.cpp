@@ -498,11 +498,12 @@ constexpr auto versionRows = [] {
 
 // The extension rows by the row hash of their names, open-addressed, each slot a
 // row's index plus one; at most half full, so that every probe, whatever the string,
-// ends at an empty slot within the table's longest run. Rows that share a name each
-// have a slot: a probe goes on past a match to the empty slot.
+// ends at an empty slot within the table's longest run (a quarter full, so that most
+// names meet an empty slot at once). Rows that share a name each have a slot: a
+// probe goes on past a match to the empty slot.
 constexpr std::size_t rowSlotCount = [] {
     std::size_t count = 16;
-    while (count < 2 * knownRows.size())
+    while (count < 4 * knownRows.size())
         count *= 2;
     return count;
 }();
@@ -518,6 +519,16 @@ constexpr auto rowSlots = [] {
         slots[at] = static_cast<std::uint16_t>(r + 1);
     }
     return slots;
+}();
+
+// The sizes of the extension rows' names, a bit each, sizes from 63 up sharing the
+// last: a name of no such size is no row, and is not looked up.
+constexpr std::uint64_t rowNameSizes = [] {
+    std::uint64_t sizes = 0;
+    for (const knownRow& row : knownRows)
+        if (!row.version.valid)
+            sizes |= std::uint64_t{1} << std::min<std::size_t>(row.size, 63);
+    return sizes;
 }();
 
 // Which rows a build's names list, each once however often it is listed.
@@ -779,7 +790,8 @@ struct glExtensionCore::snapshot {
             if (size == 0)
                 continue;
             const char* const text = block.get() + names[i].offset;
-            markRows(text, size, rowHash(text, size), listed);
+            if (rowNameSizes >> std::min<std::size_t>(size, 63) & 1)
+                markRows(text, size, rowHash(text, size), listed);
             const std::uint32_t hash = nameHash(text, size, seed);
             const std::uint32_t tag = hash & tagMask;
             std::uint32_t at = hash & slotMask;

@@ -7,8 +7,6 @@ class windowSystem {
 public:
     using procAddress = void (*)();
 
-    virtual ~windowSystem() = default;
-
     // The context current on this thread and its display (null where the binding has
     // none, as WGL), or null when no context of this binding is current.
     virtual const void* currentContext() const = 0;
@@ -34,6 +32,12 @@ public:
 
     // The binding of the context current on this thread, or null when no context is.
     static const windowSystem* current();
+
+protected:
+    // Trivial and not virtual: no binding is destroyed through this class, and the
+    // library's own, with nothing to destroy, are never destroyed at all, so that a
+    // registry queried from an exit handler still finds them whole.
+    ~windowSystem() = default;
 };
 
 // Each binding answers itself when a context of its kind is current, else null.

@@ -319,6 +319,14 @@ inline void poisonEntryPoints()
 // so the counters need none of their own.
 class fakeBinding : public windowSystem {
 public:
+    // Tests keep fakes, and fakes of their own kinds, in containers.
+    virtual ~fakeBinding() = default;
+    fakeBinding() = default;
+    fakeBinding(const fakeBinding&) = default;
+    fakeBinding(fakeBinding&&) = default;
+    fakeBinding& operator=(const fakeBinding&) = default;
+    fakeBinding& operator=(fakeBinding&&) = default;
+
     // A distinct, never-called address for each name the fake knows.
     static procAddress addressOf(std::size_t index)
     {

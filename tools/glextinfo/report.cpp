@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iomanip>
 #include <sstream>
 
@@ -14,14 +15,22 @@ namespace {
 
 // One entry of the registry's table: its row, its name, the contexts it is looked up
 // on and whether its program-wide pointer holds an address.
+// Where the pointer lives, not a reader function each: thousands of those take the
+// compiler long.
 struct tableEntry {
     const char* extension;
     const char* name;
     const char* apis;
-    bool (*loaded)();
+    const void* home;
+    bool loaded() const
+    {
+        void (*value)();
+        std::memcpy(&value, home, sizeof value);
+        return value != nullptr;
+    }
 };
 
-#define GLEXTINFO_ENTRY(extension, name, type, apis) {#extension, #name, #apis, [] { return p##name != nullptr; }},
+#define GLEXTINFO_ENTRY(extension, name, type, apis) {#extension, #name, #apis, &p##name},
 const tableEntry table[] = {GLEXTENSION_TABLE(GLEXTINFO_ENTRY)};
 #undef GLEXTINFO_ENTRY
 
@@ -96,7 +105,8 @@ std::vector<knownRow> knownRows(const std::vector<std::string>& extensions)
             row = nullptr;
             if (kind == rowKind::extension) {
                 row = &rows.emplace_back();
-                row->listed = std::find(extensions.begin(), extensions.end(), entry.extension) != extensions.end();
+                row->listed =
+                    std::find(extensions.begin(), extensions.end(), entry.extension) != extensions.end();
             } else if (kind == versionsShown && !(context.es && context.major < 2)) {
                 row = &versions.emplace_back();
                 row->version = true;
@@ -136,10 +146,11 @@ std::string humanText(const report& shown, bool all)
         versionCount += row.version;
     }
     const auto writeRow = [&](const knownRow& row) {
-        const char* state = row.version ? (row.listed ? "reached" : "not reached") : (row.listed ? "listed" : "not listed");
+        const char* state =
+            row.version ? (row.listed ? "reached" : "not reached") : (row.listed ? "listed" : "not listed");
         out << "  " << std::left << std::setw(static_cast<int>(width)) << row.name << "  "
-            << std::setw(row.version ? 11 : 10) << state << std::right << ' ' << std::setw(3) << row.found() << '/'
-            << row.entryPoints.size();
+            << std::setw(row.version ? 11 : 10) << state << std::right << ' ' << std::setw(3) << row.found()
+            << '/' << row.entryPoints.size();
         if (!row.missing.empty()) {
             out << "  missing:";
             for (const std::string& name : row.missing)

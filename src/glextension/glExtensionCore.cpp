@@ -219,9 +219,18 @@ void storePointer(glExtensionEntryPoints& into, std::size_t index, procAddress a
 
 // Each entry's row and command as one string table (no pointer to relocate when the
 // library loads): "row\0command\0row\0command\0...".
+// With every row it is some 190 KB, beyond the 64 KB a compiler must take, which
+// GCC and Clang take.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverlength-strings"
+#endif
 #define GLEXTENSION_ENTRY_TEXT(row, name, type, apis) #row "\0" #name "\0"
 constexpr char entryText[] = GLEXTENSION_TABLE(GLEXTENSION_ENTRY_TEXT);
 #undef GLEXTENSION_ENTRY_TEXT
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 struct entryFacts {
     std::uint8_t apis;

@@ -325,9 +325,18 @@ void storePointer(glExtensionEntryPoints& into, std::size_t index, procAddress a
 
 // Each entry's row and command as one string table (no pointer to relocate when the
 // library loads): "row\0command\0row\0command\0...".
+// With every row it is some 190 KB, beyond the 64 KB a compiler must take, which
+// GCC and Clang take.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverlength-strings"
+#endif
 #define GLEXTENSION_ENTRY_TEXT(row, name, type, apis) #row "\0" #name "\0"
 constexpr char entryText[] = GLEXTENSION_TABLE(GLEXTENSION_ENTRY_TEXT);
 #undef GLEXTENSION_ENTRY_TEXT
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 struct entryFacts {
     std::uint8_t apis;
@@ -588,17 +597,22 @@ const nameSeed& processSeed()
 // Which pointers a build looked up.
 using pointerSet = std::bitset<pointerCount == 0 ? 1 : pointerCount>;
 
+// Where each program-wide p pointer lives, in the order of glExtensionEntryPoints'
+// members: a table walked by one loop, where a store written out per pointer would
+// be thousands of lines of code for the compiler to optimise and the library to carry.
+#define GLEXTENSION_POINTER_HOME(row, name, type, apis) &p##name,
+void* const pointerHomes[] = {GLEXTENSION_POINTERS(GLEXTENSION_POINTER_HOME) nullptr};
+#undef GLEXTENSION_POINTER_HOME
+static_assert(std::size(pointerHomes) == pointerCount + 1, "a home for every pointer");
+
 // Copies a registry's entry points into the program-wide p pointers: all of them, or
 // only those in chosen.
 void publish(const glExtensionEntryPoints& from, const pointerSet* chosen)
 {
-#define GLEXTENSION_PUBLISH_POINTER(row, name, type, apis)                                                   \
-    if (!chosen || chosen->test(offsetof(glExtensionEntryPoints, name) / sizeof(procAddress)))               \
-        p##name = from.name;
-    GLEXTENSION_POINTERS(GLEXTENSION_PUBLISH_POINTER)
-#undef GLEXTENSION_PUBLISH_POINTER
-    (void)chosen;
-    (void)from;
+    const char* const addresses = reinterpret_cast<const char*>(&from);
+    for (std::size_t i = 0; i < pointerCount; ++i)
+        if (!chosen || chosen->test(i))
+            std::memcpy(pointerHomes[i], addresses + i * sizeof(procAddress), sizeof(procAddress));
 }
 
 // --- Gathering -------------------------------------------------------------------

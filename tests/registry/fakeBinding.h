@@ -4,8 +4,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -73,14 +75,30 @@ inline std::ostream& operator<<(std::ostream& out, const glExtensionVersion& ver
 }
 
 // One entry point of the table: its row (an extension or a version), its name, the
-// contexts it is looked up on (the table's apis token), a reader of its p pointer and
-// one of its member in a registry's entryPoints().
+// contexts it is looked up on (the table's apis token), where its p pointer lives and
+// where its member is in a registry's entryPoints(). Addresses and offsets, not a
+// reader function each: thousands of those would take the compiler most of a minute
+// in every file that includes this.
 struct tableEntry {
     std::string extension;
     std::string name;
     std::string apis;
-    windowSystem::procAddress (*pointer)();
-    windowSystem::procAddress (*member)(const glExtensionEntryPoints&);
+    void* home;
+    std::size_t offset;
+
+    windowSystem::procAddress pointer() const
+    {
+        windowSystem::procAddress address;
+        std::memcpy(&address, home, sizeof address);
+        return address;
+    }
+    windowSystem::procAddress member(const glExtensionEntryPoints& from) const
+    {
+        windowSystem::procAddress address;
+        std::memcpy(&address, reinterpret_cast<const char*>(&from) + offset, sizeof address);
+        return address;
+    }
+    void store(windowSystem::procAddress address) const { std::memcpy(home, &address, sizeof address); }
 };
 
 // The table as constants, made strings before main: an initialiser of thousands of
@@ -91,16 +109,13 @@ struct tableConstant {
     const char* extension;
     const char* name;
     const char* apis;
-    windowSystem::procAddress (*pointer)();
-    windowSystem::procAddress (*member)(const glExtensionEntryPoints&);
-    operator tableEntry() const { return {extension, name, apis, pointer, member}; }
+    void* home;
+    std::size_t offset;
+    operator tableEntry() const { return {extension, name, apis, home, offset}; }
 };
 
 #define REGISTRY_TEST_ENTRY(extension, name, type, apis)                                                     \
-    {#extension, #name, #apis, [] { return reinterpret_cast<windowSystem::procAddress>(p##name); },          \
-     [](const glExtensionEntryPoints& entryPoints) {                                                         \
-         return reinterpret_cast<windowSystem::procAddress>(entryPoints.name);                               \
-     }},
+    {#extension, #name, #apis, &p##name, offsetof(glExtensionEntryPoints, name)},
 inline constexpr tableConstant tableConstants[] = {GLEXTENSION_TABLE(REGISTRY_TEST_ENTRY)};
 inline constexpr tableConstant builtinConstants[] = {GLEXTENSION_BUILTIN_TABLE(REGISTRY_TEST_ENTRY)};
 #undef REGISTRY_TEST_ENTRY
@@ -274,13 +289,18 @@ inline std::vector<std::string> loadLookups(
     return lookups;
 }
 
-// The reader of a command's pointer, or null when no row of the table holds it.
-inline windowSystem::procAddress (*pointerOf(const std::string& command))()
+// Reads a command's p pointer when called; null when no row of the table holds it.
+struct pointerReader {
+    const tableEntry* entry;
+    windowSystem::procAddress operator()() const { return entry ? entry->pointer() : nullptr; }
+};
+
+inline pointerReader pointerOf(const std::string& command)
 {
     for (const tableEntry& entry : knownEntryPoints)
         if (entry.name == command)
-            return entry.pointer;
-    return nullptr;
+            return {&entry};
+    return {nullptr};
 }
 
 // Whether every one of these rows is a row of the table.
@@ -295,9 +315,8 @@ inline bool tableHasRows(const std::vector<std::string>& rows)
 // The registry never resets its program-wide pointers; tests do, between cases.
 inline void resetEntryPoints()
 {
-#define REGISTRY_TEST_RESET(extension, name, type, apis) p##name = nullptr;
-    GLEXTENSION_TABLE(REGISTRY_TEST_RESET)
-#undef REGISTRY_TEST_RESET
+    for (const tableEntry& entry : knownEntryPoints)
+        entry.store(nullptr);
     pwglGetExtensionsStringARB = nullptr;
 }
 
@@ -308,9 +327,8 @@ inline const auto poisonAddress = reinterpret_cast<windowSystem::procAddress>(st
 // "left alone".
 inline void poisonEntryPoints()
 {
-#define REGISTRY_TEST_POISON(extension, name, type, apis) p##name = reinterpret_cast<type>(poisonAddress);
-    GLEXTENSION_TABLE(REGISTRY_TEST_POISON)
-#undef REGISTRY_TEST_POISON
+    for (const tableEntry& entry : knownEntryPoints)
+        entry.store(poisonAddress);
     pwglGetExtensionsStringARB = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(poisonAddress);
 }
 

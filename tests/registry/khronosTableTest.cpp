@@ -367,12 +367,12 @@ TEST_F(khronosTableTest, builtinRowsHoldTheirExtensionsOwnCommands)
     for (const std::string& name : rows) {
         const auto expected = gl->rowEntries.find(name);
         ASSERT_NE(expected, gl->rowEntries.end()) << name << " is no extension of the XML with commands";
-        for (const auto& [command, apis] : expected->second) {
+        for (const xmlEntry& wanted : expected->second) {
             const bool held = std::any_of(builtinTable.begin(), builtinTable.end(), [&](const row& entry) {
-                return entry.extension == name && entry.name == command &&
-                       (entry.apis == apis || entry.apis == "any");
+                return entry.extension == name && entry.name == wanted.first &&
+                       (entry.apis == wanted.second || entry.apis == "any");
             });
-            EXPECT_TRUE(held) << name << " lacks " << command << " (" << apis << ")";
+            EXPECT_TRUE(held) << name << " lacks " << wanted.first << " (" << wanted.second << ")";
         }
     }
 }

@@ -510,7 +510,8 @@ TEST(noBufferObjectsTest, warnsDrawsFromArraysIgnoresSpaceAndMakesNoBufferCall)
 
 class missingEntryPointTest : public ::testing::TestWithParam<const char*> {};
 
-// The extension is listed but one of the functions the viewer calls is not there:
+// The extension is listed but one of the functions the viewer calls is not there,
+// under its core name or its ARB alias, which the registry would take in its place:
 // the viewer must not call through the null pointer, and falls back to the arrays.
 TEST_P(missingEntryPointTest, fallsBackToArraysWithTheWarning)
 {
@@ -519,7 +520,8 @@ TEST_P(missingEntryPointTest, fallsBackToArraysWithTheWarning)
     const std::string trace = dir.path + "/viewer.trace";
     {
         viewerSession session =
-            tracedWith(HIDE_ENTRY_POINT_PATH, trace, {{"HIDE_GL_ENTRY_POINT", GetParam()}});
+            tracedWith(HIDE_ENTRY_POINT_PATH, trace,
+                       {{"HIDE_GL_ENTRY_POINT", std::string(GetParam()) + "," + GetParam() + "ARB"}});
         const xImage image = turnCube(session, "off");
         EXPECT_EQ(firstLineState(image), "off");
         EXPECT_EQ(differencesOutsideFirstLine(image, reference), 0) << "the same cube as from the buffers";

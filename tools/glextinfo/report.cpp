@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iomanip>
 #include <sstream>
 
@@ -16,15 +17,22 @@ using json = nlohmann::ordered_json;
 
 // One entry of the registry's table: its row, its name, the contexts it is looked up
 // on and whether its program-wide pointer holds an address.
+// Where the pointer lives, not a reader function each: thousands of those take the
+// compiler long.
 struct tableEntry {
     const char* extension;
     const char* name;
     const char* apis;
-    bool (*loaded)();
+    const void* home;
+    bool loaded() const
+    {
+        void (*value)();
+        std::memcpy(&value, home, sizeof value);
+        return value != nullptr;
+    }
 };
 
-#define GLEXTINFO_ENTRY(extension, name, type, apis)                                                         \
-    {#extension, #name, #apis, [] { return p##name != nullptr; }},
+#define GLEXTINFO_ENTRY(extension, name, type, apis) {#extension, #name, #apis, &p##name},
 const tableEntry table[] = {GLEXTENSION_TABLE(GLEXTINFO_ENTRY)};
 #undef GLEXTINFO_ENTRY
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -24,15 +25,22 @@ namespace {
 
 using address = void (*)();
 
+// Where each p pointer lives, not a reader function each, which would take the
+// compiler long over thousands of entries.
 struct entry {
     const char* extension;
     const char* name;
     const char* apis;
-    address (*pointer)();
+    const void* home;
+    address pointer() const
+    {
+        address value;
+        std::memcpy(&value, home, sizeof value);
+        return value;
+    }
 };
 
-#define PROBE_ENTRY(extension, name, type, apis)                                                                   \
-    {#extension, #name, #apis, [] { return reinterpret_cast<address>(p##name); }},
+#define PROBE_ENTRY(extension, name, type, apis) {#extension, #name, #apis, &p##name},
 const entry table[] = {GLEXTENSION_TABLE(PROBE_ENTRY)};
 const entry builtinTable[] = {GLEXTENSION_BUILTIN_TABLE(PROBE_ENTRY)};
 #undef PROBE_ENTRY
@@ -87,7 +95,8 @@ int desktopVersionOf(const std::string& row)
 {
     int major = 0, minor = 0;
     char rest = 0;
-    return std::sscanf(row.c_str(), "GL_VERSION_%1d_%1d%c", &major, &minor, &rest) == 2 ? major * 10 + minor : 0;
+    return std::sscanf(row.c_str(), "GL_VERSION_%1d_%1d%c", &major, &minor, &rest) == 2 ? major * 10 + minor
+                                                                                        : 0;
 }
 
 // The context's version as GL_VERSION says it, 45 for 4.5.

@@ -15,6 +15,7 @@
 #include "glContextWGL.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -143,23 +144,27 @@ struct loadedEntryPoint {
 #define LOADED_ENTRY_POINT(extension, name, type, apis)                                                      \
     {#extension, #name, reinterpret_cast<wglTest::procAddress>(p##name), #apis},
 
-// The same entries with the pointers of one registry's entryPoints().
+// The same entries with the pointers of one registry's entryPoints(), read at each
+// member's offset (a reader function per entry would take the compiler long).
 inline std::vector<loadedEntryPoint> entryPointsOf(const glExtension& registry)
 {
-    struct reader {
+    struct member {
         const char* row;
         const char* name;
         const char* apis;
-        procAddress (*read)(const glExtensionEntryPoints&);
+        std::size_t offset;
     };
-#define WGLTEST_ENTRY_POINT_READER(row, name, type, apis)                                                    \
-    {#row, #name, #apis,                                                                                     \
-     [](const glExtensionEntryPoints& from) { return reinterpret_cast<procAddress>(from.name); }},
-    static const reader readers[] = {GLEXTENSION_TABLE(WGLTEST_ENTRY_POINT_READER)};
-#undef WGLTEST_ENTRY_POINT_READER
+#define WGLTEST_ENTRY_POINT_MEMBER(row, name, type, apis)                                                    \
+    {#row, #name, #apis, offsetof(glExtensionEntryPoints, name)},
+    static const member members[] = {GLEXTENSION_TABLE(WGLTEST_ENTRY_POINT_MEMBER)};
+#undef WGLTEST_ENTRY_POINT_MEMBER
+    const auto* from = reinterpret_cast<const char*>(&registry.entryPoints());
     std::vector<loadedEntryPoint> entries;
-    for (const reader& entry : readers)
-        entries.push_back({entry.row, entry.name, entry.read(registry.entryPoints()), entry.apis});
+    for (const member& entry : members) {
+        procAddress pointer;
+        std::memcpy(&pointer, from + entry.offset, sizeof pointer);
+        entries.push_back({entry.row, entry.name, pointer, entry.apis});
+    }
     return entries;
 }
 

@@ -23,7 +23,10 @@
 // - loads the entry points of the rows it knows: an extension row when its name is
 //   listed (as listed, letter case and all), a version row when the context reaches
 //   that version; the commands a core profile removes stay null there; the rest
-//   stay null; WGL's bogus answers (1, 2, 3, -1) count as null;
+//   stay null; WGL's bogus answers (1, 2, 3, -1) count as null; a command whose own
+//   name finds nothing takes the address of its alias in the Khronos XML
+//   (glGenBuffersARB for glGenBuffers, and the other way); each name is looked up
+//   once per build, whichever rows hold it;
 // - is built by the first call made while a context is current that gives its GL
 //   version (a driver between glBegin and glEnd gives none), before which it holds
 //   nothing and binds to nothing; gathering and loading are one step under one

@@ -17,7 +17,7 @@
 #              any set but all
 #   generator  the generator by itself: the built-in rows as the preprocessor reads them
 # WERROR=ON makes the builds treat warnings as errors; SANITIZE_FLAGS, the flags of
-# the project's CUBEVIEW_SANITIZE, builds them sanitized.
+# the project's GLEXTENSION_SANITIZE, builds them sanitized.
 set -euo pipefail
 case=$1
 source=$2
@@ -25,14 +25,14 @@ work=$3
 probe=$source/tests/extensions/probe
 # CMAKE_BUILD_PARALLEL_LEVEL when it is set, else one job per processor.
 jobs=(-j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}")
-werror=-DCUBEVIEW_WERROR=${WERROR:-OFF}
+werror=-DGLEXTENSION_WERROR=${WERROR:-OFF}
 # The project's own builds take its option (which also keeps the driver loaded to
 # the end in its programs, so that leaks are told apart); the probe takes the flags.
 sanitize=()
 sanitizeFlags=()
 flags=${SANITIZE_FLAGS:-}
 if [ -n "$flags" ]; then
-    sanitize=(-DCUBEVIEW_SANITIZE=ON)
+    sanitize=(-DGLEXTENSION_SANITIZE=ON)
     sanitizeFlags=(-DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags")
 fi
 # The rows the listed build asks for; GL_NV_command_list is one Mesa does not list.
@@ -210,7 +210,7 @@ errors)
         i=$((i + 1))
         IFS='|' read -r options expected <<<"$entry"
         # shellcheck disable=SC2086 # the options are words
-        if cmake -S "$source" -B "$work/$i" -DBUILD_TESTING=OFF -DCUBEVIEW_BUILD_VIEWER=OFF $options \
+        if cmake -S "$source" -B "$work/$i" -DBUILD_TESTING=OFF -DGLEXTENSION_BUILD_VIEWER=OFF $options \
             >"$work/$i.log" 2>&1; then
             cat "$work/$i.log"
             fail "configure with $options succeeded"

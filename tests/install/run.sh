@@ -84,7 +84,7 @@ subproject() {
     local parent="$work/parent"
     # Makefiles, whose help target lists every target.
     quiet cmake -G "Unix Makefiles" -S "$consumer" -B "$parent" -DGLEXTENSION_FROM="$from" \
-        -DGLEXTENSION_SOURCE="$source" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBEVIEW_WERROR=ON \
+        -DGLEXTENSION_SOURCE="$source" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLEXTENSION_WERROR=ON \
         -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_GLUT=ON ${fetchWords[@]+"${fetchWords[@]}"}
     # The project's warning set is for its own targets: none of it reaches the parent's.
     grep -q -- -Wshadow "$(find "$parent" -path '*/glextension.dir/flags.make')" ||
@@ -116,13 +116,13 @@ subproject() {
     # A parent that asks for the viewer and the tests gets them.
     local optIn="$work/optIn"
     quiet cmake -G "Unix Makefiles" -S "$consumer" -B "$optIn" -DGLEXTENSION_FROM="$from" \
-        -DGLEXTENSION_SOURCE="$source" -DCUBEVIEW_BUILD_VIEWER=ON -DCUBEVIEW_BUILD_TESTS=ON
+        -DGLEXTENSION_SOURCE="$source" -DGLEXTENSION_BUILD_VIEWER=ON -DGLEXTENSION_BUILD_TESTS=ON
     # The parent chose no build type, and the subproject leaves that alone.
     grep -qx 'CMAKE_BUILD_TYPE:STRING=' "$optIn/CMakeCache.txt" || fail "the subproject set the parent's build type"
     grep -qx cubeview <<<"$(cmake --build "$optIn" --target help | sed -n 's/^\.\.\. \([^ ]*\).*/\1/p')" ||
-        fail "CUBEVIEW_BUILD_VIEWER=ON gives the parent no viewer"
+        fail "GLEXTENSION_BUILD_VIEWER=ON gives the parent no viewer"
     grep -q 'install\.static\.cmake' <<<"$(ctest --test-dir "$optIn" -N)" ||
-        fail "CUBEVIEW_BUILD_TESTS=ON gives the parent none of the tests"
+        fail "GLEXTENSION_BUILD_TESTS=ON gives the parent none of the tests"
 }
 
 # The consumer of the chosen language against prefix $1, through find_package
@@ -217,8 +217,8 @@ tree)
     ;;
 shared.build)
     # No build type given: the project's own default, Release.
-    quiet cmake -S "$src" -B "$work/build" -DCUBEVIEW_WERROR=ON \
-        -DBUILD_SHARED_LIBS=ON -DCUBEVIEW_BUILD_VIEWER=OFF -DGLEXTENSION_BUILD_GLEXTINFO=OFF
+    quiet cmake -S "$src" -B "$work/build" -DGLEXTENSION_WERROR=ON \
+        -DBUILD_SHARED_LIBS=ON -DGLEXTENSION_BUILD_VIEWER=OFF -DGLEXTENSION_BUILD_GLEXTINFO=OFF
     grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$work/build/CMakeCache.txt" || fail "a configure with no build type is not Release"
     quiet cmake --build "$work/build" -j"$buildJobs" --target glextension
     installMoved "$work/build" "$work/prefix"
@@ -326,7 +326,7 @@ subdirectory | fetchContent | fetchContentGit)
 libraryAlone)
     # The README's two lines, on a machine with no GoogleTest and no freeglut: the
     # library alone is built and installed, and neither is looked for.
-    quiet cmake -S "$src" -B "$work/build" -DBUILD_TESTING=OFF -DCUBEVIEW_BUILD_VIEWER=OFF -DGLEXTENSION_BUILD_GLEXTINFO=OFF \
+    quiet cmake -S "$src" -B "$work/build" -DBUILD_TESTING=OFF -DGLEXTENSION_BUILD_VIEWER=OFF -DGLEXTENSION_BUILD_GLEXTINFO=OFF \
         -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_GLUT=ON -DCMAKE_INSTALL_PREFIX="$work/prefix"
     quiet cmake --build "$work/build" -j"$buildJobs"
     quiet cmake --install "$work/build"

@@ -117,8 +117,8 @@ build)
     [ "$(stat -c %a "$work/tree/cmake/debian/triggers")" = 664 ] || fail "the tarball does not give the modes of git archive"
     tree="$work/tree"
     # As the README has it: /usr puts the library in Debian's multiarch folder.
-    quiet cmake -S "$tree" -B "$work/build" -DBUILD_SHARED_LIBS=ON -DCMAKE_INSTALL_PREFIX=/usr -DCUBEVIEW_WERROR=ON \
-        -DCUBEVIEW_BUILD_VIEWER=OFF
+    quiet cmake -S "$tree" -B "$work/build" -DBUILD_SHARED_LIBS=ON -DCMAKE_INSTALL_PREFIX=/usr -DGLEXTENSION_WERROR=ON \
+        -DGLEXTENSION_BUILD_VIEWER=OFF
     grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$work/build/CMakeCache.txt" || fail "a configure with no build type is not Release"
     grep -qx 'GLEXTENSION_DEBIAN_BUILDFLAGS:BOOL=ON' "$work/build/CMakeCache.txt" || fail "a shared build does not take Debian's build flags"
     quiet cmake --build "$work/build" -j"$buildJobs"

@@ -1,29 +1,15 @@
-// Gathering, indexing and loading for one context: the driver's and the binding's
-// names copied into one block with a case-folded hash index over them, the
-// context's version, and the entry points of the rows that the names and the
-// version select. The byte-wise sorted list is made only when it is first asked for.
-#ifdef _WIN32
-#define _CRT_RAND_S // rand_s, the C runtime's draw from the system's random source
-#include <stdlib.h>
-#endif
-
+// Building one context's answers: its version read, its driver's and binding's names
+// gathered into a name index, the entry points of the rows that the names and the
+// version select loaded, and the answers published; and the queries over them.
 #include "glExtensionCore.h"
 
 #include <algorithm>
 #include <array>
 #include <bitset>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 
-
-#if defined(__linux__)
-#include <sys/random.h>
-#include <sys/types.h>
-#elif defined(__APPLE__) || defined(__FreeBSD__) || defined(__OpenBSD__) || defined(__NetBSD__)
-#include <stdlib.h>
-#endif
-
+#include "nameIndex.h"
 #include "nameWords.h"
 #include "rowModel.h"
 
@@ -38,46 +24,6 @@
 using namespace glExtensionInternal;
 
 namespace {
-
-// The names index's seed, drawn once per process: from the system's random source
-// where it has one, and from the time and where this library and the stack were
-// loaded besides, so that some entropy is there whatever the system gives.
-std::uint64_t spread(std::uint64_t& state)
-{
-    std::uint64_t z = (state += 0x9e3779b97f4a7c15u);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
-    return z ^ (z >> 31);
-}
-
-nameSeed drawSeed()
-{
-    std::uint64_t drawn[2] = {0, 0};
-#if defined(__linux__)
-    if (getrandom(drawn, sizeof drawn, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof drawn))
-        drawn[0] = drawn[1] = 0;
-#elif defined(__APPLE__) || defined(__FreeBSD__) || defined(__OpenBSD__) || defined(__NetBSD__)
-    arc4random_buf(drawn, sizeof drawn);
-#elif defined(_WIN32)
-    for (std::uint64_t& part : drawn) {
-        unsigned int low = 0, high = 0;
-        if (rand_s(&low) == 0 && rand_s(&high) == 0)
-            part = std::uint64_t{high} << 32 | low;
-    }
-#endif
-    static const char anchor = 0;
-    std::uint64_t state =
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        reinterpret_cast<std::uintptr_t>(&anchor) ^
-        (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&state)) << 20);
-    return {drawn[0] ^ spread(state), (drawn[1] ^ spread(state)) | 1};
-}
-
-const nameSeed& processSeed()
-{
-    static const nameSeed seed = drawSeed();
-    return seed;
-}
 
 // Where each program-wide p pointer lives, in the order of glExtensionEntryPoints'
 // members: a table walked by one loop, where a store written out per pointer would
@@ -140,191 +86,22 @@ const std::vector<std::string>& noNames()
 
 // --- One context's answers ---------------------------------------------------------
 
-// Never changed once published, but for the sorted list, made on first ask. The
-// names are spans of one block, each followed by a NUL for the C interface; slots is
-// an open-addressed index over the distinct non-empty ones by their seeded folded
-// hash, each slot a name's index plus one in its low bits and the top bits of its
-// hash above.
+// Never changed once published, but for the lists, made on first ask.
 struct glExtensionCore::snapshot {
-    struct nameSpan {
-        std::uint32_t offset;
-        std::uint32_t size;
-    };
-    std::unique_ptr<char[]> block;
-    std::size_t blockSize = 0;
-    std::vector<nameSpan> names; // as gathered
-    std::vector<std::uint32_t> slots;
-    std::uint32_t slotMask = 0;
-    std::uint32_t tagMask = 0;
-    nameSeed seed{0, 1};
+    nameIndex names;
     glExtensionVersion version{0, 0, false, false};
     glExtensionEntryPoints entryPoints{};
     procAddress extensionStringGetter = nullptr;
 
-    mutable registryOnce sortedMade;
-    mutable std::vector<std::string_view> sorted;
     mutable registryOnce listMade;
     mutable std::vector<std::string> list;
 
-    std::string_view nameAt(std::size_t index) const
-    {
-        return std::string_view(block.get() + names[index].offset, names[index].size);
-    }
-
-    // Copies into the block the names given whole (a context's names by index), then
-    // the texts, each split at every space: a doubled space gives an empty name, the
-    // text after the last space is a name unless it is empty.
-    void gather(const std::vector<std::string_view>& whole, std::initializer_list<std::string_view> texts)
-    {
-        std::size_t bytes = 0;
-        for (std::string_view name : whole)
-            bytes += name.size() + 1;
-        for (std::string_view text : texts)
-            bytes += text.size() + 1;
-        // As many names as the texts' spaces and ends can give, no more, so that the
-        // build takes no memory beyond its need.
-        std::size_t most = whole.size();
-        for (std::string_view text : texts)
-            most += countSpaces(text) + 1;
-        names.reserve(most);
-        block.reset(new char[bytes]); // written whole below
-        blockSize = bytes;
-        char* at = block.get();
-        const auto copy = [&at](std::string_view text) {
-            if (!text.empty()) // a null binding string is an empty view, whose data memcpy must not get
-                std::memcpy(at, text.data(), text.size());
-            at[text.size()] = '\0';
-            const char* copied = at;
-            at += text.size() + 1;
-            return copied;
-        };
-        for (std::string_view name : whole)
-            addName(static_cast<std::uint32_t>(copy(name) - block.get()),
-                    static_cast<std::uint32_t>(name.size()));
-        for (std::string_view text : texts)
-            splitInPlace(static_cast<std::uint32_t>(copy(text) - block.get()), text.size());
-    }
-
-    // Each field stored in place: a span built whole and copied in was written as two
-    // halves and read back as one word, which stalls the store's forwarding.
-    void addName(std::uint32_t offset, std::uint32_t size)
-    {
-        nameSpan& added = names.emplace_back();
-        added.offset = offset;
-        added.size = size;
-    }
-
-    void splitInPlace(std::uint32_t offset, std::size_t size)
-    {
-        char* const text = block.get() + offset;
-        std::uint32_t begin = 0;
-        const auto endName = [&](std::size_t space) {
-            text[space] = '\0';
-            addName(offset + begin, static_cast<std::uint32_t>(space) - begin);
-            begin = static_cast<std::uint32_t>(space + 1);
-        };
-        std::size_t at = 0;
-        // Eight bytes at a time, each space found from the word's space bits, lowest
-        // first.
-        for (; at + 8 <= size; at += 8)
-            for (std::uint64_t found = spaceBits(load64(text + at)); found; found &= found - 1)
-                endName(at + lowestByte(found));
-        for (; at < size; ++at)
-            if (text[at] == ' ')
-                endName(at);
-        if (begin < size)
-            addName(offset + begin, static_cast<std::uint32_t>(size) - begin);
-    }
-
-    // Indexes each distinct name once, ignoring the letter case of A-Z as queries do:
-    // an empty name is never supported and is left out, and a name equal to one
-    // indexed already is found so on its insert and not added again, so that no run
-    // of slots grows with repeats. Marks in listed the extension rows whose names are
-    // listed exactly (in any spelling's place), each once however often.
-    void index(rowSet& listed)
-    {
-        seed = processSeed();
-        std::size_t nonEmpty = 0;
-        for (const nameSpan& name : names)
-            nonEmpty += name.size != 0;
-        std::size_t capacity = 16;
-        // At most half full: with a seed of its own in each process, a name's probe
-        // meets as long a run as chance gives, which a lower load keeps short.
-        while (capacity < nonEmpty * 2)
-            capacity *= 2;
-        slots.assign(capacity, 0);
-        slotMask = static_cast<std::uint32_t>(capacity - 1);
-        // A slot's low bits hold a name's index plus one, the bits above its hash's.
-        unsigned indexBits = 1;
-        while ((std::uint64_t{1} << indexBits) <= names.size())
-            ++indexBits;
-        tagMask = indexBits >= 32 ? 0 : ~((std::uint32_t{1} << indexBits) - 1);
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            const std::size_t size = names[i].size;
-            if (size == 0)
-                continue;
-            const char* const text = block.get() + names[i].offset;
-            if (rowNameSizes >> std::min<std::size_t>(size, 63) & 1)
-                markRows(text, size, rowHash(text, size), listed);
-            const std::uint32_t hash = nameHash(text, size, seed);
-            const std::uint32_t tag = hash & tagMask;
-            std::uint32_t at = hash & slotMask;
-            bool indexed = false;
-            for (; slots[at] != 0 && !indexed; at = (at + 1) & slotMask) {
-                const std::uint32_t slot = slots[at];
-                const nameSpan& other = names[(slot & ~tagMask) - 1];
-                indexed = (slot & tagMask) == tag && other.size == size &&
-                          sameIgnoringCase(block.get() + other.offset, text, size);
-            }
-            if (!indexed)
-                slots[at] = tag | static_cast<std::uint32_t>(i + 1);
-        }
-    }
-
-    // Calls found(listed name) for each name whose slot the hash leads to and whose
-    // size is size, until it answers true; true if one did.
-    template <typename candidate> bool probe(std::uint32_t hash, std::size_t size, candidate found) const
-    {
-        const std::uint32_t tag = hash & tagMask;
-        for (std::uint32_t at = hash & slotMask;; at = (at + 1) & slotMask) {
-            const std::uint32_t slot = slots[at];
-            if (slot == 0)
-                return false;
-            if ((slot & tagMask) != tag)
-                continue;
-            const nameSpan& listed = names[(slot & ~tagMask) - 1];
-            if (listed.size == size && found(block.get() + listed.offset))
-                return true;
-        }
-    }
-
-    // Whether any name is name, ignoring ASCII letter case.
-    bool holds(std::string_view name) const
-    {
-        return probe(nameHash(name.data(), name.size(), seed), name.size(),
-                     [&](const char* listed) { return sameIgnoringCase(listed, name.data(), name.size()); });
-    }
-
     bool sameAs(const snapshot& other) const
     {
-        // A build that gathered nothing has no block, and memcmp takes no null pointer.
-        return blockSize == other.blockSize &&
-               (blockSize == 0 || std::memcmp(block.get(), other.block.get(), blockSize) == 0) &&
-               names.size() == other.names.size() && version.major == other.version.major &&
+        return names.sameAs(other.names) && version.major == other.version.major &&
                version.minor == other.version.minor && version.es == other.version.es &&
                version.core == other.version.core && extensionStringGetter == other.extensionStringGetter &&
                std::memcmp(&entryPoints, &other.entryPoints, sizeof entryPoints) == 0;
-    }
-
-    const std::vector<std::string_view>& sortedNames(registryLock& making) const
-    {
-        sortedMade.call(making, [this] {
-            sorted.reserve(names.size());
-            for (std::size_t i = 0; i < names.size(); ++i)
-                sorted.push_back(nameAt(i));
-            std::sort(sorted.begin(), sorted.end());
-        });
-        return sorted;
     }
 };
 
@@ -530,15 +307,18 @@ const glExtensionCore::snapshot* glExtensionCore::buildFrom(const windowSystem* 
             const std::string_view bindingText =
                 bindingNames ? std::string_view(bindingNames) : std::string_view();
             if (glNames)
-                fresh->gather({}, {std::string_view(glNames), bindingText});
+                fresh->names.gather({}, {std::string_view(glNames), bindingText});
             else
-                fresh->gather(each, {bindingText});
+                fresh->names.gather(each, {bindingText});
         }
     }
     if (gathered && publishPointers)
         fresh->extensionStringGetter = binding->extensionStringGetter();
     rowSet listed;
-    fresh->index(listed);
+    fresh->names.index([&listed](const char* text, std::size_t size) {
+        if (rowNameSizes >> std::min<std::size_t>(size, 63) & 1)
+            markRows(text, size, rowHash(text, size), listed);
+    });
 
     // Version rows first, oldest first; then each listed extension row in the order
     // of its name, once however often it is listed.
@@ -590,7 +370,7 @@ std::string glExtension::toLower(const std::string& str)
 GLEXTENSION_RARE_PATH bool glExtensionCore::versionOrName(const snapshot& answers, std::string_view name)
 {
     const versionName version = readVersionName(name);
-    return version.valid ? reaches(answers.version, version) : answers.holds(name);
+    return version.valid ? reaches(answers.version, version) : answers.names.holds(name);
 }
 
 bool glExtensionCore::isSupported(std::string_view name) const
@@ -601,7 +381,7 @@ bool glExtensionCore::isSupported(std::string_view name) const
     // GL_VERSION_x_y and GL_ES_VERSION_x_y answer from the version alone.
     if (name.size() == 14 || name.size() == 17)
         return versionOrName(*answers, name);
-    return answers->holds(name);
+    return answers->names.holds(name);
 }
 
 bool glExtensionCore::isSupported(const char* name) const
@@ -615,7 +395,7 @@ const std::vector<std::string>& glExtensionCore::extensions() const
     if (!answers)
         return noNames();
     // Sorted first, as each step takes the lock for itself.
-    const std::vector<std::string_view>& sorted = answers->sortedNames(listLock);
+    const std::vector<std::string_view>& sorted = answers->names.sortedNames(listLock);
     answers->listMade.call(listLock, [&] { answers->list.assign(sorted.begin(), sorted.end()); });
     return answers->list;
 }
@@ -631,7 +411,7 @@ const char* glExtensionCore::name(std::size_t index) const
     const snapshot* answers = ensureBuilt();
     if (!answers || index >= answers->names.size())
         return nullptr;
-    return answers->sortedNames(listLock)[index].data();
+    return answers->names.sortedNames(listLock)[index].data();
 }
 
 const glExtensionEntryPoints& glExtensionCore::entryPoints() const
@@ -649,5 +429,5 @@ glExtensionVersion glExtensionCore::version() const
 std::vector<std::string_view> glExtensionCore::namesAsBuilt() const
 {
     const snapshot* answers = current.load(std::memory_order_acquire);
-    return answers ? answers->sortedNames(listLock) : std::vector<std::string_view>{};
+    return answers ? answers->names.sortedNames(listLock) : std::vector<std::string_view>{};
 }

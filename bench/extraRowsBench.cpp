@@ -39,7 +39,7 @@ void timeRebuilds(benchmark::State& state, timedRebuilds::maker make)
 
 // A context of the version given that lists nothing, with lookups that cost nothing:
 // building over it loads the version rows alone, and only its own work is left.
-class versionOnlyBinding final : public windowSystem {
+class versionOnlyBinding final : public contextBinding {
 public:
     explicit versionOnlyBinding(const rowVersion& version)
         : versionString((version.es ? "OpenGL ES " : "") + std::to_string(version.major) + "." +
@@ -150,7 +150,7 @@ int main(int argc, char** argv)
     const auto context = makeBenchContext(kind);
     if (!context)
         return 1;
-    const windowSystem* binding = windowSystem::current();
+    const contextBinding* binding = contextBinding::current();
     if (!binding)
         return 1;
 
@@ -174,7 +174,7 @@ int main(int argc, char** argv)
     // The goals against glewInit and the calls by hand, from pairs.
     if (pairs > 0) {
         const timedRebuilds::maker oneRegistry = [] {
-            return std::make_unique<glExtensionCore>(&windowSystem::current, true);
+            return std::make_unique<contextRegistry>(&contextBinding::current, true);
         };
         replaySink sink(plan);
         std::printf("\n");

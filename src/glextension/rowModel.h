@@ -12,13 +12,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "binding.h"
 #include "glExtension.h"
 #include "nameWords.h"
-#include "windowSystem.h"
 
 namespace glExtensionInternal {
 
-using procAddress = windowSystem::procAddress;
+using procAddress = contextBinding::procAddress;
 
 // --- The table -----------------------------------------------------------------
 
@@ -91,7 +91,7 @@ constexpr std::size_t textLength(std::size_t at)
     return length;
 }
 
-inline constexpr auto entryPoints = [] {
+inline constexpr auto knownEntries = [] {
     std::array<entryPoint, entryCount> entries{};
     std::size_t at = 0;
     for (std::size_t i = 0; i < entryCount; ++i) {
@@ -165,7 +165,7 @@ constexpr std::size_t countRows()
 {
     std::size_t count = 0;
     for (std::size_t i = 0; i < entryCount; ++i)
-        if (i == 0 || textAt(entryPoints[i].row) != textAt(entryPoints[i - 1].row))
+        if (i == 0 || textAt(knownEntries[i].row) != textAt(knownEntries[i - 1].row))
             ++count;
     return count;
 }
@@ -175,11 +175,11 @@ inline constexpr auto knownRows = [] {
     std::array<knownRow, countRows()> rows{};
     std::size_t row = 0;
     for (std::uint32_t i = 0; i < entryCount; ++i) {
-        const std::string_view name = textAt(entryPoints[i].row);
+        const std::string_view name = textAt(knownEntries[i].row);
         if (i > 0 && name != textAt(rows[row].name))
             ++row;
         if (rows[row].last == 0)
-            rows[row] = {entryPoints[i].row,
+            rows[row] = {knownEntries[i].row,
                          i,
                          i,
                          rowHashAtCompileTime(name),
@@ -322,7 +322,7 @@ inline constexpr std::size_t aliasCount = (std::size(aliasIndices) - 1) / 2;
 inline constexpr auto aliases = [] {
     // Where each pointer's name begins, from any entry that has it.
     std::array<std::uint32_t, pointerCount == 0 ? 1 : pointerCount> nameOf{};
-    for (const entryPoint& entry : entryPoints)
+    for (const entryPoint& entry : knownEntries)
         nameOf[entry.pointer] = entry.name;
     std::array<aliasOfPointer, aliasCount == 0 ? 1 : aliasCount> pairs{};
     for (std::size_t i = 0; i < aliasCount; ++i)

@@ -1,7 +1,7 @@
 // Building one context's answers: its version read, its driver's and binding's names
 // gathered into a name index, the entry points of the rows that the names and the
 // version select loaded, and the answers published; and the queries over them.
-#include "glExtensionCore.h"
+#include "contextRegistry.h"
 
 #include <algorithm>
 #include <array>
@@ -48,7 +48,7 @@ void publish(const glExtensionEntryPoints& from, const pointerSet* chosen)
 // The context's version from its GL_VERSION string: "4.5 (Core Profile) Mesa ...",
 // "OpenGL ES 3.2 Mesa ...", "OpenGL ES-CM 1.1 ...": the first number is the major
 // version, the one after its dot the minor.
-glExtensionVersion readVersion(const windowSystem& binding, const char* text)
+glExtensionVersion readVersion(const contextBinding& binding, const char* text)
 {
     glExtensionVersion version{0, 0, false, false};
     constexpr std::string_view es = "OpenGL ES";
@@ -87,7 +87,7 @@ const std::vector<std::string>& noNames()
 // --- One context's answers ---------------------------------------------------------
 
 // Never changed once published, but for the lists, made on first ask.
-struct glExtensionCore::snapshot {
+struct contextRegistry::snapshot {
     nameIndex names;
     glExtensionVersion version{0, 0, false, false};
     glExtensionEntryPoints entryPoints{};
@@ -109,7 +109,7 @@ namespace {
 
 // Appends the names glGetStringi gives, skipping null ones. False when the context
 // has none to give (older than GL 3.0 or ES 3.0, or no glGetStringi).
-bool gatherIndexedNames(const windowSystem& binding, const glExtensionVersion& version,
+bool gatherIndexedNames(const contextBinding& binding, const glExtensionVersion& version,
                         std::vector<std::string_view>& names)
 {
     // Asking an older context for GL_NUM_EXTENSIONS would only raise GL_INVALID_ENUM.
@@ -133,7 +133,9 @@ bool gatherIndexedNames(const windowSystem& binding, const glExtensionVersion& v
 // fall back to it, by its pointer's index; and which pointers the loaded rows set.
 class buildLookups {
 public:
-    explicit buildLookups(const windowSystem& from) : binding(from), answers(new procAddress[answerSlots]) {}
+    explicit buildLookups(const contextBinding& from) : binding(from), answers(new procAddress[answerSlots])
+    {
+    }
 
     // The entry's command, or where that finds nothing, its alias.
     procAddress resolve(const entryPoint& entry)
@@ -158,7 +160,7 @@ private:
         return answers[pointer];
     }
 
-    const windowSystem& binding;
+    const contextBinding& binding;
     pointerSet asked;
     std::unique_ptr<procAddress[]> answers; // valid where asked
 };
@@ -168,7 +170,7 @@ private:
 void loadRow(const knownRow& row, std::uint8_t api, glExtensionEntryPoints& into, buildLookups& lookups)
 {
     for (std::uint32_t e = row.first; e != row.last; ++e) {
-        const entryPoint& entry = entryPoints[e];
+        const entryPoint& entry = knownEntries[e];
         if (!(entry.apis & api) || lookups.stored.test(entry.pointer))
             continue;
         storePointer(into, entry.pointer, lookups.resolve(entry));
@@ -184,7 +186,7 @@ namespace {
 // that the library keeps are not.
 struct aliveRegistries {
     registryLock lock;
-    glExtensionCore* first = nullptr;
+    contextRegistry* first = nullptr;
 };
 
 aliveRegistries& alive()
@@ -195,7 +197,7 @@ aliveRegistries& alive()
 
 } // namespace
 
-glExtensionCore::glExtensionCore(bindingChooser chooser, bool publishes)
+contextRegistry::contextRegistry(bindingChooser chooser, bool publishes)
     : face(this), chooseBinding(std::move(chooser)), publishPointers(publishes)
 {
     aliveRegistries& registries = alive();
@@ -206,7 +208,7 @@ glExtensionCore::glExtensionCore(bindingChooser chooser, bool publishes)
     registries.first = this;
 }
 
-glExtensionCore::~glExtensionCore()
+contextRegistry::~contextRegistry()
 {
     aliveRegistries& registries = alive();
     const registryLock::hold holding(registries.lock);
@@ -215,55 +217,55 @@ glExtensionCore::~glExtensionCore()
         nextAlive->previousAlive = previousAlive;
 }
 
-void glExtensionCore::holdEveryLock()
+void contextRegistry::holdEveryLock()
 {
     aliveRegistries& registries = alive();
     registries.lock.lock();
     // No step holds two registries' locks, nor takes the list's lock while it holds
     // one of a registry's, so taking them in any order here cannot deadlock.
-    for (glExtensionCore* core = registries.first; core; core = core->nextAlive) {
-        core->buildLock.lock();
-        core->listLock.lock();
+    for (contextRegistry* each = registries.first; each; each = each->nextAlive) {
+        each->buildLock.lock();
+        each->listLock.lock();
     }
 }
 
-void glExtensionCore::releaseEveryLock()
+void contextRegistry::releaseEveryLock()
 {
     aliveRegistries& registries = alive();
-    for (glExtensionCore* core = registries.first; core; core = core->nextAlive) {
-        core->listLock.unlock();
-        core->buildLock.unlock();
+    for (contextRegistry* each = registries.first; each; each = each->nextAlive) {
+        each->listLock.unlock();
+        each->buildLock.unlock();
     }
     registries.lock.unlock();
 }
 
-inline const glExtensionCore::snapshot* glExtensionCore::ensureBuilt() const
+inline const contextRegistry::snapshot* contextRegistry::ensureBuilt() const
 {
     if (const snapshot* answers = current.load(std::memory_order_acquire))
         return answers;
     return buildFirst();
 }
 
-const glExtensionCore::snapshot* glExtensionCore::buildFirst() const
+const contextRegistry::snapshot* contextRegistry::buildFirst() const
 {
     const registryLock::hold holding(buildLock);
     if (const snapshot* answers = current.load(std::memory_order_relaxed))
         return answers; // another caller built it meanwhile
-    const windowSystem* binding = chooseBinding();
+    const contextBinding* binding = chooseBinding();
     if (!binding)
         return nullptr; // no context yet: nothing to bind to; the next call asks again
     return buildFrom(binding);
 }
 
-bool glExtensionCore::build() const
+bool contextRegistry::build() const
 {
     return ensureBuilt() != nullptr;
 }
 
-void glExtensionCore::rebuild()
+void contextRegistry::rebuild()
 {
     const registryLock::hold holding(buildLock);
-    if (const windowSystem* binding = chooseBinding(); binding && buildFrom(binding))
+    if (const contextBinding* binding = chooseBinding(); binding && buildFrom(binding))
         return;
     // No context: empty, with every pointer null, until a call with one builds again.
     if (publishPointers) {
@@ -274,7 +276,7 @@ void glExtensionCore::rebuild()
     current.store(nullptr, std::memory_order_release);
 }
 
-const glExtensionCore::snapshot* glExtensionCore::buildFrom(const windowSystem* binding) const
+const contextRegistry::snapshot* contextRegistry::buildFrom(const contextBinding* binding) const
 {
     // Built whole before anything is published: if storage runs out, the exception
     // reaches the caller and the registry stays as it was.
@@ -367,13 +369,13 @@ std::string glExtension::toLower(const std::string& str)
     return lowered;
 }
 
-GLEXTENSION_RARE_PATH bool glExtensionCore::versionOrName(const snapshot& answers, std::string_view name)
+GLEXTENSION_RARE_PATH bool contextRegistry::versionOrName(const snapshot& answers, std::string_view name)
 {
     const versionName version = readVersionName(name);
     return version.valid ? reaches(answers.version, version) : answers.names.holds(name);
 }
 
-bool glExtensionCore::isSupported(std::string_view name) const
+bool contextRegistry::isSupported(std::string_view name) const
 {
     const snapshot* answers = ensureBuilt();
     if (!answers || name.empty())
@@ -384,12 +386,12 @@ bool glExtensionCore::isSupported(std::string_view name) const
     return answers->names.holds(name);
 }
 
-bool glExtensionCore::isSupported(const char* name) const
+bool contextRegistry::isSupported(const char* name) const
 {
     return name && isSupported(std::string_view(name));
 }
 
-const std::vector<std::string>& glExtensionCore::extensions() const
+const std::vector<std::string>& contextRegistry::extensions() const
 {
     const snapshot* answers = ensureBuilt();
     if (!answers)
@@ -400,13 +402,13 @@ const std::vector<std::string>& glExtensionCore::extensions() const
     return answers->list;
 }
 
-std::size_t glExtensionCore::count() const
+std::size_t contextRegistry::count() const
 {
     const snapshot* answers = ensureBuilt();
     return answers ? answers->names.size() : 0;
 }
 
-const char* glExtensionCore::name(std::size_t index) const
+const char* contextRegistry::name(std::size_t index) const
 {
     const snapshot* answers = ensureBuilt();
     if (!answers || index >= answers->names.size())
@@ -414,19 +416,19 @@ const char* glExtensionCore::name(std::size_t index) const
     return answers->names.sortedNames(listLock)[index].data();
 }
 
-const glExtensionEntryPoints& glExtensionCore::entryPoints() const
+const glExtensionEntryPoints& contextRegistry::entryPoints() const
 {
     const snapshot* answers = ensureBuilt();
     return answers ? answers->entryPoints : noEntryPoints;
 }
 
-glExtensionVersion glExtensionCore::version() const
+glExtensionVersion contextRegistry::version() const
 {
     const snapshot* answers = ensureBuilt();
     return answers ? answers->version : glExtensionVersion{0, 0, false, false};
 }
 
-std::vector<std::string_view> glExtensionCore::namesAsBuilt() const
+std::vector<std::string_view> contextRegistry::sortedNames() const
 {
     const snapshot* answers = current.load(std::memory_order_acquire);
     return answers ? answers->names.sortedNames(listLock) : std::vector<std::string_view>{};

@@ -25,14 +25,6 @@ using namespace glExtensionInternal;
 
 namespace {
 
-// Where each program-wide p pointer lives, in the order of glExtensionEntryPoints'
-// members: a table walked by one loop, where a store written out per pointer would
-// be thousands of lines of code for the compiler to optimise and the library to carry.
-#define GLEXTENSION_POINTER_HOME(row, name, type, apis) &p##name,
-void* const pointerHomes[] = {GLEXTENSION_POINTERS(GLEXTENSION_POINTER_HOME) nullptr};
-#undef GLEXTENSION_POINTER_HOME
-static_assert(std::size(pointerHomes) == pointerCount + 1, "a home for every pointer");
-
 // Copies a registry's entry points into the program-wide p pointers: all of them, or
 // only those in chosen.
 void publish(const glExtensionEntryPoints& from, const pointerSet* chosen)
@@ -165,13 +157,14 @@ private:
     std::unique_ptr<procAddress[]> answers; // valid where asked
 };
 
-// Sets the row's entry points for a context of api; an entry another loaded row has
+// Sets the row's entry points for a context of this version; an entry another loaded row has
 // set already holds the one answer for its name.
-void loadRow(const knownRow& row, std::uint8_t api, glExtensionEntryPoints& into, buildLookups& lookups)
+void loadRow(const knownRow& row, const glExtensionVersion& version, glExtensionEntryPoints& into,
+             buildLookups& lookups)
 {
     for (std::uint32_t e = row.first; e != row.last; ++e) {
         const entryPoint& entry = knownEntries[e];
-        if (!(entry.apis & api) || lookups.stored.test(entry.pointer))
+        if (!loadsOn(entry.apis, version) || lookups.stored.test(entry.pointer))
             continue;
         storePointer(into, entry.pointer, lookups.resolve(entry));
         lookups.stored.set(entry.pointer);
@@ -325,14 +318,13 @@ const contextRegistry::snapshot* contextRegistry::buildFrom(const contextBinding
     // Version rows first, oldest first; then each listed extension row in the order
     // of its name, once however often it is listed.
     buildLookups lookedUp(*binding);
-    const std::uint8_t api = contextApi(fresh->version);
     for (std::uint16_t r : versionRows)
         if (reaches(fresh->version, knownRows[r].version))
-            loadRow(knownRows[r], api, fresh->entryPoints, lookedUp);
+            loadRow(knownRows[r], fresh->version, fresh->entryPoints, lookedUp);
     if (listed.any())
         for (std::uint16_t r : extensionRowsByName)
             if (listed.test(r))
-                loadRow(knownRows[r], api, fresh->entryPoints, lookedUp);
+                loadRow(knownRows[r], fresh->version, fresh->entryPoints, lookedUp);
 
     const snapshot* answers = fresh.get();
     // The same answers as a build already kept (the same context rebuilt, or one of

@@ -286,6 +286,20 @@ inline std::uint8_t contextApi(const glExtensionVersion& version)
     return version.core ? entryApis::core : entryApis::compatibility;
 }
 
+// Whether an entry of these apis is looked up on a context of this version.
+inline bool loadsOn(std::uint8_t apis, const glExtensionVersion& version)
+{
+    return (apis & contextApi(version)) != 0;
+}
+
+// Where each program-wide p pointer lives, in the order of glExtensionEntryPoints'
+// members: a table walked by one loop, where a store written out per pointer would
+// be thousands of lines of code for the compiler to optimise and the library to carry.
+#define GLEXTENSION_POINTER_HOME(row, name, type, apis) &p##name,
+inline void* const pointerHomes[] = {GLEXTENSION_POINTERS(GLEXTENSION_POINTER_HOME) nullptr};
+#undef GLEXTENSION_POINTER_HOME
+static_assert(std::size(pointerHomes) == pointerCount + 1, "a home for every pointer");
+
 // Whether a context of this version is of the version's API, at that version or later.
 // There is no version below 1.0, and ES 2 dropped the fixed-function API of ES 1, so
 // that ES 1.0 and 1.1 belong to ES 1 contexts alone.

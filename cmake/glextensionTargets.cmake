@@ -21,6 +21,9 @@ function(glextension_set_up target)
     PRIVATE ${GLEXTENSION_PRIVATE_DIR})
   if(setUp_INTERNAL)
     target_include_directories(${target} INTERFACE ${GLEXTENSION_PRIVATE_DIR})
+    # Its users may work the table's model out too (rowModel.h).
+    target_compile_options(${target} INTERFACE
+                           $<$<COMPILE_LANG_AND_ID:CXX,Clang,AppleClang>:-fconstexpr-steps=33554432>)
   endif()
   if(WIN32)
     target_link_libraries(${target} PUBLIC OpenGL::GL)

@@ -107,7 +107,7 @@ std::vector<std::string> splitNames(const std::string& names)
     return split;
 }
 
-json rowJson(const knownRow& row)
+json rowJson(const rowReport& row)
 {
     std::vector<std::string> loaded;
     for (std::size_t i = 0; i < row.entryPoints.size(); ++i)
@@ -249,16 +249,16 @@ windowSystemInfo windowSystemOf(const windowSystemFacts& facts)
     return info;
 }
 
-std::vector<knownRow> knownRows(const std::vector<std::string>& extensions, const std::string& binding)
+std::vector<rowReport> rowReports(const std::vector<std::string>& extensions, const std::string& binding)
 {
     const glExtension& registry = glExtension::getInstance();
     const glExtensionVersion context = registry.version();
-    std::vector<knownRow> versions, rows;
+    std::vector<rowReport> versions, rows;
     // The table as the registry models it: its rows in order, each a run of entries.
     namespace table = glExtensionInternal;
     for (const table::knownRow& tableRow : table::knownRows) {
         const std::string name(table::textAt(tableRow.name));
-        knownRow* row = nullptr;
+        rowReport* row = nullptr;
         if (!tableRow.version.valid) {
             if (ofAnotherBinding(name, binding))
                 continue;
@@ -359,13 +359,13 @@ std::string humanText(const report& shown, const textChoices& choices)
         << static_cast<std::ptrdiff_t>(shown.extensions.size()) - glCount << ")\n";
 
     std::size_t width = 0, entryWidth = 0, versionCount = 0;
-    for (const knownRow& row : shown.known) {
+    for (const rowReport& row : shown.known) {
         width = std::max(width, row.name.size());
         versionCount += row.version;
         for (const std::string& name : row.entryPoints)
             entryWidth = std::max(entryWidth, name.size());
     }
-    const auto writeRow = [&](const knownRow& row) {
+    const auto writeRow = [&](const rowReport& row) {
         const char* state =
             row.version ? (row.listed ? "reached" : "not reached") : (row.listed ? "listed" : "not listed");
         out << "  " << std::left << std::setw(static_cast<int>(width)) << row.name << "  "
@@ -385,12 +385,12 @@ std::string humanText(const report& shown, const textChoices& choices)
     // A build without version rows has no versions section.
     if (versionCount > 0) {
         out << "versions: " << versionCount << '\n';
-        for (const knownRow& row : shown.known)
+        for (const rowReport& row : shown.known)
             if (row.version)
                 writeRow(row);
     }
     out << "known: " << shown.known.size() - versionCount << '\n';
-    for (const knownRow& row : shown.known)
+    for (const rowReport& row : shown.known)
         if (!row.version)
             writeRow(row);
     if (shown.limits) {
@@ -418,7 +418,7 @@ std::string jsonText(const report& shown)
 {
     json versions = json::array();
     json known = json::array();
-    for (const knownRow& row : shown.known)
+    for (const rowReport& row : shown.known)
         (row.version ? versions : known).push_back(rowJson(row));
     const contextInfo& context = shown.context;
     const windowSystemInfo& system = shown.windowSystem;

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "windowSystem.h"
+#include "binding.h"
 
 struct plannedCall {
     enum kind {
@@ -132,7 +132,7 @@ inline void replayPlan(const callPlan& plan, replaySink& sink)
 {
     sink.answers.clear();
     PFNGLGETSTRINGIPROC getStringi = nullptr;
-    const windowSystem* binding = nullptr;
+    const contextBinding* binding = nullptr;
     for (const plannedCall& call : plan.calls) {
         switch (call.what) {
         case plannedCall::currentContext:

@@ -2,8 +2,8 @@
 # program over the built-in rows alone for the own work each extra row adds. Each
 # registry is a library of its own here, so that the other benchmarks keep the
 # build's table.
-glextension_add_variant(glextensionAllRows all)
-glextension_add_variant(glextensionBuiltinRows "")
+glextension_add_variant(glextensionAllRows EXTENSIONS all)
+glextension_add_variant(glextensionBuiltinRows EXTENSIONS "")
 foreach(program IN ITEMS extraRowsBench builtinRowsBench)
   add_executable(${program} extraRowsBench.cpp)
   target_link_libraries(${program} PRIVATE glContext peerQueries benchmark::benchmark)

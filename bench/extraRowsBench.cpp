@@ -25,9 +25,11 @@
 #include "processTiming.h"
 #include "programOptions.h"
 #include "registryAccess.h"
-#include "tableRows.h"
+#include "rowModel.h"
 
 namespace {
+
+namespace table = glExtensionInternal;
 
 // Rebuilds timed alone, for the benchmark library's loop.
 void timeRebuilds(benchmark::State& state, timedRebuilds::maker make)
@@ -39,9 +41,9 @@ void timeRebuilds(benchmark::State& state, timedRebuilds::maker make)
 
 // A context of the version given that lists nothing, with lookups that cost nothing:
 // building over it loads the version rows alone, and only its own work is left.
-class versionOnlyBinding final : public windowSystem {
+class versionOnlyBinding final : public contextBinding {
 public:
-    explicit versionOnlyBinding(const rowVersion& version)
+    explicit versionOnlyBinding(const table::versionName& version)
         : versionString((version.es ? "OpenGL ES " : "") + std::to_string(version.major) + "." +
                         std::to_string(version.minor) +
                         (version.es ? " Made-up" : " (Compatibility Profile) Made-up"))
@@ -67,9 +69,9 @@ private:
 // Each version row's own cost: what rebuilding up to its version adds to rebuilding
 // up to the version before (of the same API), both over versionOnlyBinding, from
 // alternating pairs; beside the real lookups of its own entries.
-void printVersionRows(const std::vector<tableRow>& rows, bool glx, int pairs)
+void printVersionRows(bool glx, int pairs)
 {
-    rowVersion before[2];
+    table::versionName before[2];
     for (const bool es : {false, true}) {
         before[es].valid = true;
         before[es].es = es;
@@ -80,7 +82,7 @@ void printVersionRows(const std::vector<tableRow>& rows, bool glx, int pairs)
     }
     bool any = false;
     double ownTotal = 0, lookupsTotal = 0;
-    for (const tableRow& row : rows) {
+    for (const table::knownRow& row : table::knownRows) {
         if (!row.version.valid)
             continue;
         if (!any)
@@ -93,13 +95,15 @@ void printVersionRows(const std::vector<tableRow>& rows, bool glx, int pairs)
         any = true;
         callPlan lookups;
         lookups.glx = glx;
-        for (const tableEntry* entry : row.entries)
-            if (entryApplies(*entry, row.version.es, false, row.version.major))
-                lookups.calls.emplace_back(plannedCall::lookup, 0, entry->name);
+        const glExtensionVersion rowContext{row.version.major, row.version.minor, row.version.es, false};
+        for (std::uint32_t e = row.first; e != row.last; ++e)
+            if (table::loadsOn(table::knownEntries[e].apis, rowContext))
+                lookups.calls.emplace_back(plannedCall::lookup, 0,
+                                           table::entryText + table::knownEntries[e].name);
         replaySink sink(lookups);
         const double lookupsNs = medianNs(pairs, timedNs([&] { replayPlan(lookups, sink); }));
 
-        rowVersion& previous = before[row.version.es];
+        table::versionName& previous = before[row.version.es];
         const versionOnlyBinding upToRow(row.version), upToPrevious(previous);
         const double ownNs =
             medianDifferenceNs(pairs, timedRebuilds([&] { return registryOver(upToRow, false); }),
@@ -108,8 +112,8 @@ void printVersionRows(const std::vector<tableRow>& rows, bool glx, int pairs)
         ownTotal += ownNs;
         lookupsTotal += lookupsNs;
         const std::size_t entries = lookups.calls.size();
-        std::printf("%-20s %8zu %14.0f %14.0f %13.2f ns\n", row.name.c_str(), entries, lookupsNs, ownNs,
-                    entries ? ownNs / static_cast<double>(entries) : 0.0);
+        std::printf("%-20s %8zu %14.0f %14.0f %13.2f ns\n", table::entryText + row.name, entries, lookupsNs,
+                    ownNs, entries ? ownNs / static_cast<double>(entries) : 0.0);
     }
     if (any)
         std::printf("%-20s %8s %14.0f %14.0f\n", "all version rows", "", lookupsTotal, ownTotal);
@@ -150,31 +154,32 @@ int main(int argc, char** argv)
     const auto context = makeBenchContext(kind);
     if (!context)
         return 1;
-    const windowSystem* binding = windowSystem::current();
+    const contextBinding* binding = contextBinding::current();
     if (!binding)
         return 1;
 
-    const std::vector<tableRow> rows = rowsOf(tableEntries);
-    const std::size_t builtinRows = rowsOf(builtinEntries).size();
-    std::size_t versionRows = 0;
-    for (const tableRow& row : rows)
+    std::size_t builtinRows = 0, versionRows = 0;
+    for (const table::knownRow& row : table::knownRows) {
+        builtinRows += row.builtin;
         versionRows += row.version.valid;
+    }
+    const std::size_t rowCount = table::knownRows.size();
     const std::unique_ptr<recordingBinding> recorded = recordBuild(*binding, kind.glx);
     const callPlan& plan = recorded->plan;
     const replayBinding replay(*recorded);
     std::printf(
         "%s: GL_VERSION %s\ntable: %zu rows (%zu extra, %zu of them versions), %zu entries, %zu pointers; "
         "building makes %zu driver calls, %zu of them lookups (%zu of a name looked up before)\n",
-        kind.label().c_str(), reinterpret_cast<const char*>(glGetString(GL_VERSION)), rows.size(),
-        rows.size() - builtinRows, versionRows, std::size(tableEntries), std::size(pointerNames),
-        plan.calls.size(), plan.lookups(), plan.repeatedLookups());
+        kind.label().c_str(), reinterpret_cast<const char*>(glGetString(GL_VERSION)), rowCount,
+        rowCount - builtinRows, versionRows, table::entryCount, table::pointerCount, plan.calls.size(),
+        plan.lookups(), plan.repeatedLookups());
     std::printf("minor page faults per rebuild with free lookups: %.1f\n",
                 faultsPerRebuild([&replay] { return registryOver(replay, true); }, 256));
 
     // The goals against glewInit and the calls by hand, from pairs.
     if (pairs > 0) {
         const timedRebuilds::maker oneRegistry = [] {
-            return std::make_unique<glExtensionCore>(&windowSystem::current, true);
+            return std::make_unique<contextRegistry>(&contextBinding::current, true);
         };
         replaySink sink(plan);
         std::printf("\n");
@@ -195,24 +200,24 @@ int main(int argc, char** argv)
     goalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%s, %zu rows (median real time):\n", kind.label().c_str(), rows.size());
+    std::printf("\n%s, %zu rows (median real time):\n", kind.label().c_str(), rowCount);
     const double ownWork = reporter.time("rebuildOwnWork/manual_time");
     if (ownWork >= 0)
-        std::printf("ownWork %.1f rows %zu\n", ownWork, rows.size());
+        std::printf("ownWork %.1f rows %zu\n", ownWork, rowCount);
     if (!builtinProgram.empty()) {
         double builtinNs = 0, builtinRowCount = 0;
         if (!builtinOwnWork(builtinProgram, kind, builtinNs, builtinRowCount) || ownWork < 0) {
             std::fprintf(stderr, "%s: no own work of the built-in rows\n", builtinProgram.c_str());
             return 1;
         }
-        const double extraRows = static_cast<double>(rows.size()) - builtinRowCount;
+        const double extraRows = static_cast<double>(rowCount) - builtinRowCount;
         const double perRow = extraRows > 0 ? (ownWork - builtinNs) / extraRows : 0;
         std::printf("%-60s %10.1f ns - %.1f ns over %.0f extra rows = %.3f us a row (goal <= 0.05 us): %s\n",
                     "own work per extra row", ownWork, builtinNs, extraRows, perRow / 1000,
                     perRow <= 50 ? "met" : "MISSED");
     }
     if (pairs > 0)
-        printVersionRows(rows, kind.glx, 10 * pairs);
+        printVersionRows(kind.glx, 10 * pairs);
     benchmark::Shutdown();
     return 0;
 }

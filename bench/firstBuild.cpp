@@ -28,7 +28,7 @@ int main(int argc, char** argv)
         return 1;
 
     if (argc == 4) {
-        const windowSystem* binding = windowSystem::current();
+        const contextBinding* binding = contextBinding::current();
         if (!binding)
             return 1;
         std::fputs(writePlan(recordBuild(*binding, kind.glx)->plan).c_str(), stdout);

@@ -17,16 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "binding.h"
+#include "contextRegistry.h"
 #include "glExtension.h"
-#include "glExtensionCore.h"
-#include "windowSystem.h"
 
 namespace {
 
 void noEntryPoint() {}
 
 // The driver's string from memory; every entry point the same function.
-class memoryBinding final : public windowSystem {
+class memoryBinding final : public contextBinding {
 public:
     explicit memoryBinding(std::string names) : glNames(std::move(names)) {}
     const void* currentContext() const override { return this; }
@@ -58,16 +58,16 @@ double buildMicroseconds(const memoryBinding& binding, int runs)
 {
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
-        glExtensionCore core([&binding] { return &binding; });
+        contextRegistry registry([&binding] { return &binding; });
         const auto start = clockType::now();
-        core.build();
+        registry.build();
         times.push_back(std::chrono::duration<double, std::micro>(clockType::now() - start).count());
     }
     return median(times);
 }
 
 // One query's cost, from a loop of many.
-double queryNanoseconds(const glExtensionCore& core, const std::string& name, bool expected)
+double queryNanoseconds(const contextRegistry& registry, const std::string& name, bool expected)
 {
     constexpr int queries = 200000;
     std::vector<double> times;
@@ -75,7 +75,7 @@ double queryNanoseconds(const glExtensionCore& core, const std::string& name, bo
         int answered = 0;
         const auto start = clockType::now();
         for (int i = 0; i < queries; ++i)
-            answered += core.isSupported(std::string_view(name));
+            answered += registry.isSupported(std::string_view(name));
         times.push_back(std::chrono::duration<double, std::nano>(clockType::now() - start).count() / queries);
         if (answered != (expected ? queries : 0)) {
             std::fprintf(stderr, "wrong answer for %s\n", name.c_str());
@@ -208,13 +208,13 @@ int main(int argc, char** argv)
         for (std::uint32_t n = 0; n < 400; ++n)
             names.push_back(ordinaryName(n, 18 + n % 16));
         const memoryBinding binding(joined(names));
-        glExtensionCore core([&binding] { return &binding; });
-        core.build();
+        contextRegistry registry([&binding] { return &binding; });
+        registry.build();
         // Measured in this order (the order of evaluating arguments is unspecified).
         const double build = buildMicroseconds(binding, runs);
-        const double hit19 = queryNanoseconds(core, names[17], true);
-        const double hit21 = queryNanoseconds(core, names[3], true);
-        const double miss = queryNanoseconds(core, "GL_ARB_not_there", false);
+        const double hit19 = queryNanoseconds(registry, names[17], true);
+        const double hit21 = queryNanoseconds(registry, names[3], true);
+        const double miss = queryNanoseconds(registry, "GL_ARB_not_there", false);
         std::printf("ordinary list of 400 names: first build %.1f us; query hit %.1f ns (%zu bytes), "
                     "hit %.1f ns (%zu bytes), miss %.1f ns\n",
                     build, hit19, names[17].size(), hit21, names[3].size(), miss);
@@ -234,22 +234,22 @@ int main(int argc, char** argv)
         const double build = buildMicroseconds(hostile, runs);
         const double plainBuild = buildMicroseconds(plain, runs);
 
-        glExtensionCore hostileCore([&hostile] { return &hostile; });
-        hostileCore.build();
-        glExtensionCore plainCore([&plain] { return &plain; });
-        plainCore.build();
+        contextRegistry hostileRegistry([&hostile] { return &hostile; });
+        hostileRegistry.build();
+        contextRegistry plainRegistry([&plain] { return &plain; });
+        plainRegistry.build();
         const std::string& probe = c.hit.empty() ? c.miss : c.hit;
-        const double query = queryNanoseconds(hostileCore, probe, !c.hit.empty());
+        const double query = queryNanoseconds(hostileRegistry, probe, !c.hit.empty());
         const std::string plainProbe = plainText.substr(0, plainText.find(' '));
         const double plainQuery =
-            std::max(queryNanoseconds(plainCore, plainProbe, true),
-                     queryNanoseconds(plainCore, ordinaryName(999999, plainProbe.size()), false));
-        const double missQuery = queryNanoseconds(hostileCore, c.miss, false);
+            std::max(queryNanoseconds(plainRegistry, plainProbe, true),
+                     queryNanoseconds(plainRegistry, ordinaryName(999999, plainProbe.size()), false));
+        const double missQuery = queryNanoseconds(hostileRegistry, c.miss, false);
         const double worstQuery = std::max(query, missQuery);
         const bool met = build <= allowed * plainBuild && worstQuery <= allowed * plainQuery;
         allMet = allMet && met;
         std::printf("%-36s %8zu %8zu %10.0f %10.0f %7.2f %9.1f %9.1f %7.2f %s\n", c.label, c.text.size(),
-                    hostileCore.count(), build, plainBuild, build / plainBuild, worstQuery, plainQuery,
+                    hostileRegistry.count(), build, plainBuild, build / plainBuild, worstQuery, plainQuery,
                     worstQuery / plainQuery, met ? "met" : "MISSED");
     }
     std::printf("\nhostile strings within %.0fx an ordinary string of the same size (build and query): %s\n",

@@ -17,24 +17,24 @@
 #include <utility>
 #include <vector>
 
+#include "binding.h"
 #include "callPlan.h"
+#include "contextRegistry.h"
 #include "glExtension.h"
 #include "pageFaults.h"
-#include "glExtensionCore.h"
-#include "windowSystem.h"
 
 // A registry's inside over binding, not built yet; with publishPointers it loads the
 // p pointers as the one registry does.
-inline std::unique_ptr<glExtensionCore> registryOver(const windowSystem& binding, bool publishPointers)
+inline std::unique_ptr<contextRegistry> registryOver(const contextBinding& binding, bool publishPointers)
 {
-    return std::make_unique<glExtensionCore>([&binding] { return &binding; }, publishPointers);
+    return std::make_unique<contextRegistry>([&binding] { return &binding; }, publishPointers);
 }
 
 // Passes every call to the binding it wraps and writes each driver call into plan,
 // with what it answered, for replayBinding.
-class recordingBinding final : public windowSystem {
+class recordingBinding final : public contextBinding {
 public:
-    explicit recordingBinding(const windowSystem& wrapped, bool glx) : real(wrapped)
+    explicit recordingBinding(const contextBinding& wrapped, bool glx) : real(wrapped)
     {
         plan.glx = glx;
         // Choosing the binding is one get-current-context call of its own.
@@ -112,7 +112,7 @@ private:
         return answer;
     }
 
-    const windowSystem& real;
+    const contextBinding& real;
     inline static PFNGLGETSTRINGIPROC realGetStringi = nullptr;
     inline static const recordingBinding* recording = nullptr;
 };
@@ -120,7 +120,7 @@ private:
 // Answers what a recordingBinding recorded, from memory, and every lookup with null
 // at no cost but glGetStringi's, which answers the recorded names: building over it
 // is the registry's own work alone.
-class replayBinding final : public windowSystem {
+class replayBinding final : public contextBinding {
 public:
     explicit replayBinding(const recordingBinding& recorded)
         : strings(recorded.strings), integers(recorded.integers), bindingNames(recorded.bindingNames),
@@ -176,7 +176,7 @@ private:
 
 // Builds a registry over the real binding through a recordingBinding: the driver
 // calls building makes, and their answers.
-inline std::unique_ptr<recordingBinding> recordBuild(const windowSystem& real, bool glx)
+inline std::unique_ptr<recordingBinding> recordBuild(const contextBinding& real, bool glx)
 {
     auto recorder = std::make_unique<recordingBinding>(real, glx);
     registryOver(*recorder, false)->build();
@@ -189,19 +189,19 @@ inline std::unique_ptr<recordingBinding> recordBuild(const windowSystem& real, b
 // it would in a program.
 class timedRebuilds {
 public:
-    using maker = std::function<std::unique_ptr<glExtensionCore>()>;
+    using maker = std::function<std::unique_ptr<contextRegistry>()>;
     explicit timedRebuilds(maker makeRegistry) : make(std::move(makeRegistry)) {}
 
     double operator()()
     {
-        if (!core || rebuilds == rebuildsPerRegistry) {
-            core.reset();
-            core = make();
-            core->build();
+        if (!inside || rebuilds == rebuildsPerRegistry) {
+            inside.reset();
+            inside = make();
+            inside->build();
             rebuilds = 0;
         }
         const auto start = std::chrono::steady_clock::now();
-        core->registry().rebuild();
+        inside->registry().rebuild();
         const auto end = std::chrono::steady_clock::now();
         ++rebuilds;
         return std::chrono::duration<double, std::nano>(end - start).count();
@@ -210,7 +210,7 @@ public:
 private:
     static constexpr int rebuildsPerRegistry = 32;
     maker make;
-    std::unique_ptr<glExtensionCore> core;
+    std::unique_ptr<contextRegistry> inside;
     int rebuilds = 0;
 };
 
@@ -218,11 +218,11 @@ private:
 // whose answers equal a kept build's frees its fresh ones again).
 inline double faultsPerRebuild(const timedRebuilds::maker& make, int rebuilds)
 {
-    std::unique_ptr<glExtensionCore> core = make();
-    core->build();
+    std::unique_ptr<contextRegistry> inside = make();
+    inside->build();
     const long before = minorFaults();
     for (int i = 0; i < rebuilds; ++i)
-        core->registry().rebuild();
+        inside->registry().rebuild();
     return static_cast<double>(minorFaults() - before) / rebuilds;
 }
 

@@ -148,7 +148,7 @@ void registerQueries(const glExtension& registry, std::deque<std::string>& keep)
 
 // A driver of count made-up names and nothing else, for queries whose cost must not
 // grow with the list.
-class manyNamesBinding final : public windowSystem {
+class manyNamesBinding final : public contextBinding {
 public:
     explicit manyNamesBinding(int count)
     {
@@ -184,8 +184,8 @@ void registerManyNames(int count)
     benchmark::RegisterBenchmark(("madeUpDriverMiss/" + std::to_string(count)).c_str(),
                                  [count](benchmark::State& state) {
                                      const manyNamesBinding binding(count);
-                                     const auto core = registryOver(binding, false);
-                                     const glExtension& registry = core->registry();
+                                     const auto inside = registryOver(binding, false);
+                                     const glExtension& registry = inside->registry();
                                      if (registry.getExtensions().size() != static_cast<std::size_t>(count)) {
                                          state.SkipWithError("the made-up names did not all arrive");
                                          return;
@@ -300,13 +300,13 @@ allocationCount countAllocations(const std::function<void()>& work)
 
 void printAllocations(const replayBinding& replay)
 {
-    std::unique_ptr<glExtensionCore> core;
-    const allocationCount made = countAllocations([&] { core = registryOver(replay, true); });
-    const allocationCount built = countAllocations([&] { core->build(); });
-    const allocationCount rebuilt = countAllocations([&] { core->registry().rebuild(); });
-    const allocationCount listed = countAllocations([&] { core->registry().getExtensions(); });
+    std::unique_ptr<contextRegistry> inside;
+    const allocationCount made = countAllocations([&] { inside = registryOver(replay, true); });
+    const allocationCount built = countAllocations([&] { inside->build(); });
+    const allocationCount rebuilt = countAllocations([&] { inside->registry().rebuild(); });
+    const allocationCount listed = countAllocations([&] { inside->registry().getExtensions(); });
     const allocationCount asked =
-        countAllocations([&] { core->registry().isSupported("GL_ARB_multitexture"); });
+        countAllocations([&] { inside->registry().isSupported("GL_ARB_multitexture"); });
     std::printf(
         "registry's own allocations: constructing %zu (%zu bytes), first build %zu (%zu bytes), "
         "rebuild %zu (%zu bytes, all kept until the registry goes), first getExtensions() %zu (%zu bytes), "
@@ -329,7 +329,7 @@ int main(int argc, char** argv)
     const auto context = makeBenchContext(kind);
     if (!context)
         return 1;
-    const windowSystem* binding = windowSystem::current();
+    const contextBinding* binding = contextBinding::current();
     if (!binding) {
         std::fprintf(stderr, "no binding answers for the context\n");
         return 1;
@@ -363,7 +363,7 @@ int main(int argc, char** argv)
         replaySink sink(plan);
         const pairedFigures warm = timePairs(
             pairs,
-            timedRebuilds([] { return std::make_unique<glExtensionCore>(&windowSystem::current, true); }),
+            timedRebuilds([] { return std::make_unique<contextRegistry>(&contextBinding::current, true); }),
             timedNs([&] { replayPlan(plan, sink); }));
         std::printf("\n");
         printPaired(label + ": rebuild vs the same calls again", warm, 1.1, pairs);

@@ -95,18 +95,3 @@ function(glextension_add_extra_rows target)
   glextension_generate_rows(${outputDir} "${GLEXTENSION_EXTENSIONS}")
   set_property(TARGET ${target} APPEND PROPERTY PUBLIC_HEADER ${outputDir}/glExtensionExtraRows.h)
 endfunction()
-
-# A static library of the registry's own sources with the rows of extensions
-# instead of the build's, for a program that compares tables in one build tree
-# (the benchmarks). It compiles and links as the registry does.
-function(glextension_add_variant target extensions)
-  get_target_property(sources glextension SOURCES)
-  get_target_property(sourceDir glextension SOURCE_DIR)
-  list(TRANSFORM sources PREPEND ${sourceDir}/ REGEX "^[^/$]")
-  set(outputDir ${CMAKE_CURRENT_BINARY_DIR}/${target}-rows)
-  glextension_generate_rows(${outputDir} "${extensions}")
-  add_library(${target} STATIC ${sources})
-  glextension_set_up(${target} INTERNAL)
-  # Its own rows, not the build's.
-  target_include_directories(${target} BEFORE PUBLIC ${outputDir})
-endfunction()

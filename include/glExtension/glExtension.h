@@ -65,7 +65,7 @@ struct glExtensionVersion {
     bool core; // a core profile, or forward-compatible: the deprecated commands are gone
 };
 
-class glExtensionCore;
+class contextRegistry;
 
 // Only the public members are exported; the class itself is not, so that nothing
 // private reaches a shared library's symbol table.
@@ -123,10 +123,10 @@ public:
     glExtension& operator=(const glExtension&) = delete;
 
 private:
-    explicit glExtension(glExtensionCore* core);
+    explicit glExtension(contextRegistry* registry);
     ~glExtension();
 
-    glExtensionCore* const core;
+    contextRegistry* const inside;
 
-    friend class glExtensionCore;
+    friend class contextRegistry;
 };

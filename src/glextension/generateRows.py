@@ -35,7 +35,7 @@ IDENTIFIER = re.compile(r"[A-Za-z_][A-Za-z0-9_]*\Z")
 DECLARATION = re.compile(r"[A-Za-z0-9_ *]*\Z")
 # A type declared from the XML: one line of plain C.
 TYPE_TEXT = re.compile(r"[A-Za-z0-9_ *(),;]*\Z")
-# The names that glExtensionCore reads as version rows.
+# The names that contextRegistry reads as version rows.
 VERSION_ROW = re.compile(r"GL_(ES_)?VERSION_\d_\d\Z", re.IGNORECASE)
 
 # The APIs of the XML that a row can carry commands for, and their entries' tokens.

@@ -1,5 +1,5 @@
 // The registry's public face: the one registry and its p pointers, the registries
-// kept per context, and the C interface. The work is glExtensionCore's.
+// kept per context, and the C interface. The work is contextRegistry's.
 #include "glExtension.h"
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <pthread.h>
 #endif
 
-#include "glExtensionCore.h"
+#include "contextRegistry.h"
 
 // Each pointer once, also where two rows hold its name.
 extern "C" {
@@ -27,17 +27,17 @@ namespace {
 // C++ static destructor that runs after this library's own exit-time code still
 // queries a live registry. They stay reachable through these statics, so leak
 // checkers count them as in use, not lost.
-glExtensionCore& theRegistry()
+contextRegistry& theRegistry()
 {
     // Constructing binds to nothing yet: the first query with a context current builds.
-    static glExtensionCore* const self = new glExtensionCore(&windowSystem::current, true);
+    static contextRegistry* const self = new contextRegistry(&contextBinding::current, true);
     return *self;
 }
 
 // --- Registries per context ----------------------------------------------------
 
 struct contextKey {
-    const windowSystem* binding;
+    const contextBinding* binding;
     const void* context;
     const void* display;
     bool operator<(const contextKey& other) const
@@ -65,14 +65,14 @@ public:
         pthread_atfork(
             [] {
                 perContext().lock.lock();
-                glExtensionCore::holdEveryLock();
+                contextRegistry::holdEveryLock();
             },
             [] {
-                glExtensionCore::releaseEveryLock();
+                contextRegistry::releaseEveryLock();
                 perContext().lock.unlock();
             },
             [] {
-                glExtensionCore::releaseEveryLock();
+                contextRegistry::releaseEveryLock();
                 perContext().lock.unlock();
                 perContext().generation.fetch_add(1, std::memory_order_relaxed);
             });
@@ -84,42 +84,42 @@ public:
         // The last context this thread asked for, while no registry has been dropped
         // since: one get-current call of its binding tells whether it still holds.
         const std::uint64_t generationNow = generation.load(std::memory_order_acquire);
-        if (lastAsked.core && lastAsked.generation == generationNow &&
+        if (lastAsked.registry && lastAsked.generation == generationNow &&
             lastAsked.binding->currentContext() == lastAsked.context)
-            return lastAsked.core->registry();
+            return lastAsked.registry->registry();
 
-        const windowSystem* binding = windowSystem::current();
+        const contextBinding* binding = contextBinding::current();
         if (!binding)
             return none.registry();
         const contextKey key{binding, binding->currentContext(), binding->currentDisplay()};
-        glExtensionCore* core;
+        contextRegistry* registry;
         {
             const registryLock::hold holding(lock);
-            auto& slot = byContext[key];
+            auto& slot = registriesByContext[key];
             if (!slot)
-                slot = std::make_unique<glExtensionCore>([binding] { return binding; });
-            core = slot.get();
+                slot = std::make_unique<contextRegistry>([binding] { return binding; });
+            registry = slot.get();
         }
         // Built outside the map's lock, so that threads on other contexts go on.
-        core->build();
-        lastAsked = {binding, key.context, generationNow, core};
-        return core->registry();
+        registry->build();
+        lastAsked = {binding, key.context, generationNow, registry};
+        return registry->registry();
     }
 
     void forgetCurrent()
     {
-        const windowSystem* binding = windowSystem::current();
+        const contextBinding* binding = contextBinding::current();
         if (!binding)
             return;
         const contextKey key{binding, binding->currentContext(), binding->currentDisplay()};
-        std::unique_ptr<glExtensionCore> dropped;
+        std::unique_ptr<contextRegistry> dropped;
         {
             const registryLock::hold holding(lock);
-            const auto found = byContext.find(key);
-            if (found == byContext.end())
+            const auto found = registriesByContext.find(key);
+            if (found == registriesByContext.end())
                 return;
             dropped = std::move(found->second);
-            byContext.erase(found);
+            registriesByContext.erase(found);
             // Every thread's last-asked registry is checked again.
             generation.fetch_add(1, std::memory_order_acq_rel);
         }
@@ -128,18 +128,18 @@ public:
 
 private:
     struct lastContext {
-        const windowSystem* binding = nullptr;
+        const contextBinding* binding = nullptr;
         const void* context = nullptr;
         std::uint64_t generation = 0;
-        glExtensionCore* core = nullptr;
+        contextRegistry* registry = nullptr;
     };
     static thread_local lastContext lastAsked;
 
     registryLock lock;
-    std::map<contextKey, std::unique_ptr<glExtensionCore>> byContext;
+    std::map<contextKey, std::unique_ptr<contextRegistry>> registriesByContext;
     std::atomic<std::uint64_t> generation{1};
     // The registry of no context: never built.
-    glExtensionCore none{[] { return static_cast<const windowSystem*>(nullptr); }};
+    contextRegistry none{[] { return static_cast<const contextBinding*>(nullptr); }};
 };
 
 thread_local contextRegistries::lastContext contextRegistries::lastAsked;
@@ -158,13 +158,13 @@ contextRegistries& perContext()
 
 // --- glExtension -------------------------------------------------------------------
 
-glExtension::glExtension(glExtensionCore* inside) : core(inside) {}
+glExtension::glExtension(contextRegistry* registry) : inside(registry) {}
 
 glExtension::~glExtension() = default;
 
 glExtension& glExtension::getInstance()
 {
-    glExtensionCore& self = theRegistry();
+    contextRegistry& self = theRegistry();
     self.build();
     return self.registry();
 }
@@ -181,32 +181,32 @@ void glExtension::forgetCurrentContext()
 
 void glExtension::rebuild()
 {
-    core->rebuild();
+    inside->rebuild();
 }
 
 bool glExtension::isSupported(const std::string& ext) const
 {
-    return core->isSupported(std::string_view(ext));
+    return inside->isSupported(std::string_view(ext));
 }
 
 bool glExtension::isSupported(const char* ext) const
 {
-    return core->isSupported(ext);
+    return inside->isSupported(ext);
 }
 
 const std::vector<std::string>& glExtension::getExtensions() const
 {
-    return core->extensions();
+    return inside->extensions();
 }
 
 const glExtensionEntryPoints& glExtension::entryPoints() const
 {
-    return core->entryPoints();
+    return inside->entryPoints();
 }
 
 glExtensionVersion glExtension::version() const
 {
-    return core->version();
+    return inside->version();
 }
 
 // --- The C interface ---------------------------------------------------------------

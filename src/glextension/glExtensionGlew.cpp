@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "binding.h"
 #include "glExtension.h"
-#include "windowSystem.h"
 
 #ifndef GL_CONTEXT_FLAGS
 #define GL_CONTEXT_FLAGS 0x821E
@@ -23,7 +23,7 @@ namespace {
 // The version of the current context as its own strings give it, in the registry's
 // terms, to tell whether a registry built before glExtensionInit's first call was
 // built on a context like this one.
-glExtensionVersion currentVersion(const windowSystem& binding)
+glExtensionVersion currentVersion(const contextBinding& binding)
 {
     glExtensionVersion found{0, 0, false, false};
     const char* text = binding.glString(GL_VERSION);
@@ -84,7 +84,7 @@ const GLubyte* bytes(const char* text)
 
 extern "C" int glExtensionInit(void)
 {
-    const windowSystem* binding = windowSystem::current();
+    const contextBinding* binding = contextBinding::current();
     if (!binding)
         return 0;
     glExtension& registry = glExtension::getInstance(); // builds it when it was never built

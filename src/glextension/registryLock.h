@@ -33,7 +33,7 @@ public:
 
 private:
 #ifdef _WIN32
-    // An SRWLOCK, made in place by the constructor (windowSystemWGL.cpp), so that
+    // An SRWLOCK, made in place by the constructor (bindingWGL.cpp), so that
     // this header needs no system header.
     alignas(void*) unsigned char state[sizeof(void*)];
 #else

@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
+#include "binding.h"
 #include "fakeBinding.h"
 #include "glExtension.h"
-#include "windowSystem.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ enum : std::uint8_t {
     noGetStringi = 1 << 7,   // the lookup does not know glGetStringi
 };
 
-using procAddress = windowSystem::procAddress;
+using procAddress = contextBinding::procAddress;
 using names = std::vector<std::string>;
 
 const char* const getterName = "wglGetExtensionsStringARB";
@@ -510,7 +510,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // listed or loaded, until a query comes with a context current.
     bool contextCurrent = !(flags & noContextFirst);
     const auto registry =
-        access::unbuilt([&]() -> const windowSystem* { return contextCurrent ? &fake : nullptr; });
+        access::unbuilt([&]() -> const contextBinding* { return contextCurrent ? &fake : nullptr; });
     if (!contextCurrent) {
         if (!registry->getExtensions().empty() || registry->isSupported(queries.empty() ? "x" : queries[0]))
             fail("names listed with no context");

@@ -301,7 +301,7 @@ TEST(glextinfoJson, keepsAnyBytesOfANameAsJson)
     report shown;
     shown.context = {"EGL", "Vendor \"quoted\"", "back\\slash", "1.0", "", "compatibility", std::nullopt, ""};
     shown.extensions = {"", "GL_\t\x01tab", "GL_\xff\xfe", "GL_caf\xc3\xa9", "GL_ARB_sync"};
-    shown.known = knownRows(shown.extensions, "EGL");
+    shown.known = rowReports(shown.extensions, "EGL");
     const json parsed = json::parse(jsonText(shown));
     EXPECT_EQ(parsed.at("vendor"), "Vendor \"quoted\"");
     EXPECT_EQ(parsed.at("renderer"), "back\\slash");
@@ -325,7 +325,7 @@ TEST(glextinfoLines, escapeControlBytesOfTheDriversStrings)
     shown.windowSystem.vendor = "bell\a";
     shown.windowSystem.clientExtensions = {"EGL_\x7f"};
     shown.extensions = {"GL_\x01name", "GL_caf\xc3\xa9"};
-    shown.known = knownRows(shown.extensions, "EGL");
+    shown.known = rowReports(shown.extensions, "EGL");
     const std::string text = humanText(shown, {true, false});
     for (const char* line :
          {"vendor: Vendor\\x1B[31m\n", "renderer: tab\\x09here\n", "version: 4.5\\x0D\\x0A\n",
@@ -339,10 +339,10 @@ TEST(glextinfoLines, escapeControlBytesOfTheDriversStrings)
 
     // A versions section with version rows only (a build may have them or not).
     shown.known.erase(std::remove_if(shown.known.begin(), shown.known.end(),
-                                     [](const knownRow& row) { return row.version; }),
+                                     [](const rowReport& row) { return row.version; }),
                       shown.known.end());
     EXPECT_EQ(humanText(shown, {}).find("versions:"), std::string::npos);
-    knownRow version;
+    rowReport version;
     version.name = "GL_VERSION_9_9";
     version.version = true;
     shown.known.insert(shown.known.begin(), version);

@@ -516,7 +516,7 @@ struct coreCase {
 // Mesa makes its highest version for any version asked at or below it, so the
 // version reported alone cannot tell where the asking began: apitrace shows every
 // version glextinfo asked for.
-TEST(glextinfoCore, asksFromTheHighestVersionDownAndReportsTheFirstTheDriverMakes)
+TEST(glextinfoReport, asksFromTheHighestVersionDownAndReportsTheFirstTheDriverMakes)
 {
     const coreCase cases[] = {
         {"egl", false, ""}, {"eglCapped41", false, "4.1"}, {"eglCapped33", false, "3.3"},

@@ -16,15 +16,15 @@
 
 #include <gtest/gtest.h>
 
+#include "binding.h"
 #include "fakeBinding.h"
 #include "glExtension.h"
-#include "windowSystem.h"
 
 // Each entry point as read holds lookup(its name) when a row listed in names holds
 // it, else null (a name that rows share has one pointer, loaded when any is listed).
 inline void expectLoadedFor(const std::vector<std::string>& listed, const glExtensionVersion& context,
-                            windowSystem::procAddress (*lookup)(const char*),
-                            const std::function<windowSystem::procAddress(const tableEntry&)>& read)
+                            contextBinding::procAddress (*lookup)(const char*),
+                            const std::function<contextBinding::procAddress(const tableEntry&)>& read)
 {
     const std::set<std::string> loaded = loadedNames(listed, context);
     for (const tableEntry& entry : knownEntryPoints)
@@ -33,7 +33,7 @@ inline void expectLoadedFor(const std::vector<std::string>& listed, const glExte
 
 // A registry's entryPoints() against the rows its names list.
 inline void expectEntryPointsFor(const glExtension& registry,
-                                 windowSystem::procAddress (*lookup)(const char*))
+                                 contextBinding::procAddress (*lookup)(const char*))
 {
     const glExtensionEntryPoints& entryPoints = registry.entryPoints();
     expectLoadedFor(registry.getExtensions(), registry.version(), lookup,
@@ -42,7 +42,7 @@ inline void expectEntryPointsFor(const glExtension& registry,
 
 // The p pointers against the rows listed names hold on a context of this version.
 inline void expectPointersFor(const std::vector<std::string>& listed,
-                              windowSystem::procAddress (*lookup)(const char*),
+                              contextBinding::procAddress (*lookup)(const char*),
                               const glExtensionVersion& context = glExtension::getInstance().version())
 {
     expectLoadedFor(listed, context, lookup, [](const tableEntry& entry) { return entry.pointer(); });

@@ -33,7 +33,7 @@ std::string caseSwapped(std::string name)
 struct expectedAnswers {
     names listed;
     bool es;
-    windowSystem::procAddress mapBuffer; // desktop GL's alone, ES has none
+    contextBinding::procAddress mapBuffer; // desktop GL's alone, ES has none
 
     static expectedAnswers ofCurrent(bool es)
     {
@@ -50,7 +50,7 @@ struct expectedAnswers {
             return false;
         if (registry.version().es != es || registry.isSupported("GL_ES_VERSION_2_0") != es)
             return false;
-        if (reinterpret_cast<windowSystem::procAddress>(registry.entryPoints().glMapBuffer) != mapBuffer)
+        if (reinterpret_cast<contextBinding::procAddress>(registry.entryPoints().glMapBuffer) != mapBuffer)
             return false;
         return i % 100 != 0 || registry.getExtensions() == listed;
     }

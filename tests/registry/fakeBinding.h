@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "binding.h"
+#include "contextRegistry.h"
 #include "glExtension.h"
-#include "glExtensionCore.h"
-#include "windowSystem.h"
 
 // Registries built over a binding of the test's own, as the one registry is built:
 // its loading sets the p pointers.
@@ -29,34 +29,34 @@ struct glExtensionTestAccess {
     class registry {
     public:
         registry() = default;
-        explicit registry(std::unique_ptr<glExtensionCore> owned) : core(std::move(owned)) {}
-        void reset() { core.reset(); }
-        glExtension* operator->() const { return &core->registry(); }
-        glExtension& operator*() const { return core->registry(); }
-        glExtensionCore& inside() const { return *core; }
+        explicit registry(std::unique_ptr<contextRegistry> made) : owned(std::move(made)) {}
+        void reset() { owned.reset(); }
+        glExtension* operator->() const { return &owned->registry(); }
+        glExtension& operator*() const { return owned->registry(); }
+        contextRegistry& inside() const { return *owned; }
 
     private:
-        std::unique_ptr<glExtensionCore> core;
+        std::unique_ptr<contextRegistry> owned;
     };
 
     // Built at once over binding, as getInstance() builds with its context current;
     // without publishPointers, as a registry of forCurrentContext() is, leaving the p
     // pointers alone.
-    static registry make(const windowSystem& binding, bool publishPointers = true)
+    static registry make(const contextBinding& binding, bool publishPointers = true)
     {
-        registry built(std::make_unique<glExtensionCore>([&binding] { return &binding; }, publishPointers));
+        registry built(std::make_unique<contextRegistry>([&binding] { return &binding; }, publishPointers));
         built.inside().build();
         return built;
     }
     // Not built yet: its first query builds it once chooseBinding answers a binding.
-    static registry unbuilt(glExtensionCore::bindingChooser chooseBinding)
+    static registry unbuilt(contextRegistry::bindingChooser chooseBinding)
     {
-        return registry(std::make_unique<glExtensionCore>(std::move(chooseBinding), true));
+        return registry(std::make_unique<contextRegistry>(std::move(chooseBinding), true));
     }
     // The list as it stands, without building.
-    static std::vector<std::string> names(const glExtensionCore& core)
+    static std::vector<std::string> names(const contextRegistry& inside)
     {
-        const std::vector<std::string_view> views = core.namesAsBuilt();
+        const std::vector<std::string_view> views = inside.sortedNames();
         return {views.begin(), views.end()};
     }
     static std::vector<std::string> names(const registry& built) { return names(built.inside()); }
@@ -86,19 +86,19 @@ struct tableEntry {
     void* home;
     std::size_t offset;
 
-    windowSystem::procAddress pointer() const
+    contextBinding::procAddress pointer() const
     {
-        windowSystem::procAddress address;
+        contextBinding::procAddress address;
         std::memcpy(&address, home, sizeof address);
         return address;
     }
-    windowSystem::procAddress member(const glExtensionEntryPoints& from) const
+    contextBinding::procAddress member(const glExtensionEntryPoints& from) const
     {
-        windowSystem::procAddress address;
+        contextBinding::procAddress address;
         std::memcpy(&address, reinterpret_cast<const char*>(&from) + offset, sizeof address);
         return address;
     }
-    void store(windowSystem::procAddress address) const { std::memcpy(home, &address, sizeof address); }
+    void store(contextBinding::procAddress address) const { std::memcpy(home, &address, sizeof address); }
 };
 
 // The table as constants, made strings before main: an initialiser of thousands of
@@ -292,7 +292,7 @@ inline std::vector<std::string> loadLookups(
 // Reads a command's p pointer when called; null when no row of the table holds it.
 struct pointerReader {
     const tableEntry* entry;
-    windowSystem::procAddress operator()() const { return entry ? entry->pointer() : nullptr; }
+    contextBinding::procAddress operator()() const { return entry ? entry->pointer() : nullptr; }
 };
 
 inline pointerReader pointerOf(const std::string& command)
@@ -321,7 +321,7 @@ inline void resetEntryPoints()
 }
 
 // A non-null value that no lookup answers: a pointer still holding it was never stored.
-inline const auto poisonAddress = reinterpret_cast<windowSystem::procAddress>(std::uintptr_t{0xdead0});
+inline const auto poisonAddress = reinterpret_cast<contextBinding::procAddress>(std::uintptr_t{0xdead0});
 
 // Sets every pointer to poisonAddress, so that a test can tell "stored null" from
 // "left alone".
@@ -335,7 +335,7 @@ inline void poisonEntryPoints()
 // A binding whose strings, names by index and entry points the test chooses, and
 // which records what it is asked. The registry asks its binding only under its lock,
 // so the counters need none of their own.
-class fakeBinding : public windowSystem {
+class fakeBinding : public contextBinding {
 public:
     // Tests keep fakes, and fakes of their own kinds, in containers.
     virtual ~fakeBinding() = default;
@@ -508,9 +508,9 @@ private:
 
 // What a loaded pointer of this name holds over the fake: the fake's answer for the
 // name, or for its alias where it has none.
-inline windowSystem::procAddress resolvedAddress(const fakeBinding& fake, const std::string& name)
+inline contextBinding::procAddress resolvedAddress(const fakeBinding& fake, const std::string& name)
 {
-    if (const windowSystem::procAddress own = fake.addressFor(name))
+    if (const contextBinding::procAddress own = fake.addressFor(name))
         return own;
     const auto alias = tableAliases.find(name);
     return alias == tableAliases.end() ? nullptr : fake.addressFor(alias->second);

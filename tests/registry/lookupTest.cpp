@@ -109,7 +109,7 @@ TEST_F(lookupTest, anAliasLookedUpAsAFallbackIsNotAskedForAgain)
         ASSERT_TRUE(tableAliases.count(name)) << name;
         const std::string alias = tableAliases.at(name);
         EXPECT_EQ(counts.count(alias), 1u) << alias;
-        const windowSystem::procAddress arb = fake.addressFor(alias);
+        const contextBinding::procAddress arb = fake.addressFor(alias);
         ASSERT_NE(arb, nullptr) << alias;
         EXPECT_EQ(pointerOf(name)(), arb) << name << " holds its alias " << alias;
         EXPECT_EQ(pointerOf(alias)(), arb) << alias;
@@ -166,7 +166,8 @@ TEST_F(lookupTest, aFallbackLeavesThePointersOfRowsNotLoadedAlone)
     fakeBinding fake = fakeBinding::withAllEntryPoints("");
     fake.entryPoints.erase("glGenBuffers");
     const auto registry = access::make(fake);
-    EXPECT_EQ(reinterpret_cast<windowSystem::procAddress>(pglGenBuffers), fake.addressFor("glGenBuffersARB"));
+    EXPECT_EQ(reinterpret_cast<contextBinding::procAddress>(pglGenBuffers),
+              fake.addressFor("glGenBuffersARB"));
     EXPECT_EQ(pglGenBuffersARB, nullptr);
     EXPECT_EQ(registry->entryPoints().glGenBuffersARB, nullptr);
     EXPECT_EQ(countOf(fake.lookups)["glGenBuffersARB"], 1);

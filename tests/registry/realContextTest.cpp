@@ -23,18 +23,18 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
+#include "binding.h"
 #include "driverNames.h"
 #include "fakeBinding.h"
 #include "glContext.h"
 #include "glExtension.h"
 #include "versionFacts.h"
-#include "windowSystem.h"
 #include "xvfb.h"
 
 namespace {
 
 using names = std::vector<std::string>;
-using procAddress = windowSystem::procAddress;
+using procAddress = contextBinding::procAddress;
 
 // A current context of one kind, made by the context makers, and what its driver
 // and window system say on their own, without the registry. GLX contexts are made
@@ -148,7 +148,7 @@ protected:
         } catch (const std::exception& e) {
             FAIL() << "no " << GetParam().name << " context: " << e.what();
         }
-        const windowSystem* binding = windowSystem::current();
+        const contextBinding* binding = contextBinding::current();
         ASSERT_NE(binding, nullptr);
         registry = glExtensionTestAccess::make(*binding);
     }
@@ -355,7 +355,7 @@ TEST_P(realContextTest, findsWholeNamesInAnyLetterCaseOnly)
 TEST_P(realContextTest, wglGetterStaysNull)
 {
     poisonEntryPoints();
-    registry = glExtensionTestAccess::make(*windowSystem::current());
+    registry = glExtensionTestAccess::make(*contextBinding::current());
     EXPECT_FALSE(registry->getExtensions().empty());
     EXPECT_EQ(pwglGetExtensionsStringARB, nullptr);
 }

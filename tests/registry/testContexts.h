@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "binding.h"
 #include "glContext.h"
-#include "windowSystem.h"
 #include "xvfb.h"
 
-inline windowSystem::procAddress eglLookup(const char* name)
+inline contextBinding::procAddress eglLookup(const char* name)
 {
     return eglGetProcAddress(name);
 }
 
-inline windowSystem::procAddress glxLookup(const char* name)
+inline contextBinding::procAddress glxLookup(const char* name)
 {
     return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name));
 }
@@ -80,7 +80,7 @@ public:
     // The binding's handle of the context, as the registry keys it.
     const void* handle() const { return glxHandle ? static_cast<const void*>(glxHandle) : eglHandle; }
 
-    windowSystem::procAddress lookup(const char* name) const
+    contextBinding::procAddress lookup(const char* name) const
     {
         return glxHandle ? glxLookup(name) : eglLookup(name);
     }

@@ -19,7 +19,7 @@ namespace {
 
 using names = std::vector<std::string>;
 using access = glExtensionTestAccess;
-using procAddress = windowSystem::procAddress;
+using procAddress = contextBinding::procAddress;
 
 // The entry points a build must store, and no other: each holds its lookup, and
 // entryPoints() equals the p pointers.
@@ -149,7 +149,7 @@ TEST_F(versionRowsTest, rebuildOnAnotherApiLoadsItsEntriesAndNullsTheOthers)
     desktop.glVersion = "4.5 (Compatibility Profile) Fake";
     fakeBinding es = fakeBinding::withAllEntryPoints("GL_KHR_debug");
     es.glVersion = "OpenGL ES 3.2 Fake";
-    const windowSystem* current = &desktop;
+    const contextBinding* current = &desktop;
     const auto registry = access::unbuilt([&] { return current; });
     ASSERT_TRUE(registry->isSupported("GL_VERSION_4_5"));
     current = &es;
@@ -208,7 +208,7 @@ TEST_F(versionRowsTest, everyKindOfRealContextLoadsItsVersionsAndApi)
         const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         ASSERT_EQ(version.rfind(k.version, 0), 0u)
             << "this driver's " << version << " is not what the expectations are for";
-        const windowSystem* binding = windowSystem::current();
+        const contextBinding* binding = contextBinding::current();
         ASSERT_NE(binding, nullptr);
         const auto registry = access::make(*binding);
         std::set<std::string> loaded = k.byVersion;

@@ -166,7 +166,7 @@ int main(int argc, char** argv)
     shown.context = currentContextInfo(binding);
     shown.windowSystem = windowSystemOf(context->facts());
     shown.extensions = registry.getExtensions();
-    shown.known = knownRows(shown.extensions, binding);
+    shown.known = rowReports(shown.extensions, binding);
     if (parsed->limits)
         shown.limits = readLimits(registry.version(), shown.extensions,
                                   [&](const char* name) { return context->procAddress(name); });

@@ -10,55 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "glExtension.h"
+#include "rowModel.h"
 
 namespace {
 
 using json = nlohmann::ordered_json;
-
-// One entry of the registry's table: its row, its name, the contexts it is looked up
-// on and whether its program-wide pointer holds an address.
-// Where the pointer lives, not a reader function each: thousands of those take the
-// compiler long.
-struct tableEntry {
-    const char* extension;
-    const char* name;
-    const char* apis;
-    const void* home;
-    bool loaded() const
-    {
-        void (*value)();
-        std::memcpy(&value, home, sizeof value);
-        return value != nullptr;
-    }
-};
-
-#define GLEXTINFO_ENTRY(extension, name, type, apis) {#extension, #name, #apis, &p##name},
-const tableEntry table[] = {GLEXTENSION_TABLE(GLEXTINFO_ENTRY)};
-#undef GLEXTINFO_ENTRY
-
-// Whether a row is a version row, and of which API: GL_VERSION_x_y or GL_ES_VERSION_x_y.
-enum class rowKind { extension, desktopVersion, esVersion };
-
-rowKind kindOf(const std::string& row)
-{
-    int major = 0, minor = 0;
-    char rest = 0;
-    if (std::sscanf(row.c_str(), "GL_VERSION_%1d_%1d%c", &major, &minor, &rest) == 2)
-        return rowKind::desktopVersion;
-    if (std::sscanf(row.c_str(), "GL_ES_VERSION_%1d_%1d%c", &major, &minor, &rest) == 2)
-        return rowKind::esVersion;
-    return rowKind::extension;
-}
-
-// Whether an entry of this apis token is looked up on a context of this version.
-bool looksUpOn(const std::string& apis, const glExtensionVersion& context)
-{
-    if (apis == "any")
-        return true;
-    if (context.es)
-        return apis == (context.major >= 2 ? "gles2" : "gles1");
-    return apis == "gl" || (apis == "compatibility" && !context.core);
-}
 
 // A row of another binding's names: it can never be listed on this one.
 bool ofAnotherBinding(const std::string& row, const std::string& binding)
@@ -151,7 +107,7 @@ std::vector<std::string> splitNames(const std::string& names)
     return split;
 }
 
-json rowJson(const knownRow& row)
+json rowJson(const rowReport& row)
 {
     std::vector<std::string> loaded;
     for (std::size_t i = 0; i < row.entryPoints.size(); ++i)
@@ -293,37 +249,43 @@ windowSystemInfo windowSystemOf(const windowSystemFacts& facts)
     return info;
 }
 
-std::vector<knownRow> knownRows(const std::vector<std::string>& extensions, const std::string& binding)
+std::vector<rowReport> rowReports(const std::vector<std::string>& extensions, const std::string& binding)
 {
     const glExtension& registry = glExtension::getInstance();
     const glExtensionVersion context = registry.version();
-    const rowKind versionsShown = context.es ? rowKind::esVersion : rowKind::desktopVersion;
-    std::vector<knownRow> versions, rows;
-    std::string previous;
-    knownRow* row = nullptr;
-    for (const tableEntry& entry : table) {
-        if (entry.extension != previous) {
-            previous = entry.extension;
-            const rowKind kind = kindOf(entry.extension);
-            row = nullptr;
-            if (kind == rowKind::extension && !ofAnotherBinding(entry.extension, binding)) {
-                row = &rows.emplace_back();
-                row->listed =
-                    std::find(extensions.begin(), extensions.end(), entry.extension) != extensions.end();
-            } else if (kind == versionsShown && !(context.es && context.major < 2)) {
-                row = &versions.emplace_back();
-                row->version = true;
-                row->listed = registry.isSupported(entry.extension);
-            }
-            if (row)
-                row->name = entry.extension;
-        }
-        if (!row || !looksUpOn(entry.apis, context))
+    std::vector<rowReport> versions, rows;
+    // The table as the registry models it: its rows in order, each a run of entries.
+    namespace table = glExtensionInternal;
+    for (const table::knownRow& tableRow : table::knownRows) {
+        const std::string name(table::textAt(tableRow.name));
+        rowReport* row = nullptr;
+        if (!tableRow.version.valid) {
+            if (ofAnotherBinding(name, binding))
+                continue;
+            row = &rows.emplace_back();
+            row->listed = std::find(extensions.begin(), extensions.end(), name) != extensions.end();
+        } else if (tableRow.version.es == context.es && !(context.es && context.major < 2)) {
+            row = &versions.emplace_back();
+            row->version = true;
+            row->listed = registry.isSupported(name);
+        } else {
             continue;
-        row->entryPoints.emplace_back(entry.name);
-        row->loaded.push_back(entry.loaded());
-        if (row->listed && !entry.loaded())
-            row->missing.emplace_back(entry.name);
+        }
+        row->name = name;
+        for (std::uint32_t e = tableRow.first; e != tableRow.last; ++e) {
+            const table::entryPoint& entry = table::knownEntries[e];
+            if (!table::loadsOn(entry.apis, context))
+                continue;
+            // Where the pointer lives, not a reader function each: thousands of those
+            // take the compiler long.
+            void (*value)();
+            std::memcpy(&value, table::pointerHomes[entry.pointer], sizeof value);
+            const std::string entryName(table::textAt(entry.name));
+            row->entryPoints.push_back(entryName);
+            row->loaded.push_back(value != nullptr);
+            if (row->listed && !value)
+                row->missing.push_back(entryName);
+        }
     }
     versions.insert(versions.end(), rows.begin(), rows.end());
     return versions;
@@ -397,13 +359,13 @@ std::string humanText(const report& shown, const textChoices& choices)
         << static_cast<std::ptrdiff_t>(shown.extensions.size()) - glCount << ")\n";
 
     std::size_t width = 0, entryWidth = 0, versionCount = 0;
-    for (const knownRow& row : shown.known) {
+    for (const rowReport& row : shown.known) {
         width = std::max(width, row.name.size());
         versionCount += row.version;
         for (const std::string& name : row.entryPoints)
             entryWidth = std::max(entryWidth, name.size());
     }
-    const auto writeRow = [&](const knownRow& row) {
+    const auto writeRow = [&](const rowReport& row) {
         const char* state =
             row.version ? (row.listed ? "reached" : "not reached") : (row.listed ? "listed" : "not listed");
         out << "  " << std::left << std::setw(static_cast<int>(width)) << row.name << "  "
@@ -423,12 +385,12 @@ std::string humanText(const report& shown, const textChoices& choices)
     // A build without version rows has no versions section.
     if (versionCount > 0) {
         out << "versions: " << versionCount << '\n';
-        for (const knownRow& row : shown.known)
+        for (const rowReport& row : shown.known)
             if (row.version)
                 writeRow(row);
     }
     out << "known: " << shown.known.size() - versionCount << '\n';
-    for (const knownRow& row : shown.known)
+    for (const rowReport& row : shown.known)
         if (!row.version)
             writeRow(row);
     if (shown.limits) {
@@ -456,7 +418,7 @@ std::string jsonText(const report& shown)
 {
     json versions = json::array();
     json known = json::array();
-    for (const knownRow& row : shown.known)
+    for (const rowReport& row : shown.known)
         (row.version ? versions : known).push_back(rowJson(row));
     const contextInfo& context = shown.context;
     const windowSystemInfo& system = shown.windowSystem;

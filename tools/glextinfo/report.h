@@ -34,7 +34,7 @@ struct windowSystemInfo {
     std::string serverVendor, serverVersion;   // GLX's X server
 };
 
-struct knownRow {
+struct rowReport {
     std::string name;
     bool version = false; // a version row (GL_VERSION_3_0), else an extension row
     // An extension row: gathered exactly as the table spells it; a version row: the
@@ -50,7 +50,7 @@ struct report {
     contextInfo context;
     windowSystemInfo windowSystem;
     std::vector<std::string> extensions;
-    std::vector<knownRow> known;
+    std::vector<rowReport> known;
     std::optional<std::vector<limitReading>> limits; // with --limits
 };
 
@@ -64,7 +64,7 @@ windowSystemInfo windowSystemOf(const windowSystemFacts& facts);
 // and the program-wide pointers as loading left them: each version row of the
 // context's API (desktop GL, or ES 2 and later), then each extension row, less the
 // rows of another binding's names (WGL_ on EGL or GLX, and so on).
-std::vector<knownRow> knownRows(const std::vector<std::string>& extensions, const std::string& binding);
+std::vector<rowReport> rowReports(const std::vector<std::string>& extensions, const std::string& binding);
 
 struct textChoices {
     bool all = false;         // every gathered name too

@@ -6,8 +6,8 @@
 // contexts: Wine's opengl32 answers the same getter on every context, so only this
 // shows that each build stores the getter of the context it was built on.
 #include <GL/gl.h>
+#include <binding.h>
 #include <glExtension.h>
-#include <windowSystem.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -74,19 +74,19 @@ int main()
 {
     wglTest::checker check;
 
-    check(windowSystem::current() == nullptr, "with no context current there is no binding");
+    check(contextBinding::current() == nullptr, "with no context current there is no binding");
 
     wglTest::context context;
     if (!wglTest::createContext(context))
         return 2;
-    check(windowSystem::current() != nullptr, "with a context current the WGL binding answers");
-    if (!windowSystem::current())
+    check(contextBinding::current() != nullptr, "with a context current the WGL binding answers");
+    if (!contextBinding::current())
         return check.finish("wglLookupTest");
-    const windowSystem& binding = *windowSystem::current();
+    const contextBinding& binding = *contextBinding::current();
 
     for (const madeUpAnswer& madeUp : madeUpAnswers) {
         const auto expected =
-            madeUp.foundByBinding ? reinterpret_cast<windowSystem::procAddress>(madeUp.answer) : nullptr;
+            madeUp.foundByBinding ? reinterpret_cast<contextBinding::procAddress>(madeUp.answer) : nullptr;
         check(binding.getProcAddress(madeUp.name) == expected,
               std::string("the binding reads wglGetProcAddress's ") + std::to_string(madeUp.answer) + " as " +
                   (madeUp.foundByBinding ? "an address" : "null"));
@@ -98,7 +98,7 @@ int main()
                 reinterpret_cast<void*>(wglTest::realWglGetProcAddress()(unknown)), unknown);
     check(binding.getProcAddress(unknown) == nullptr, "a name the driver does not know is null");
     for (const char* name : {"glGenBuffers", "wglGetExtensionsStringARB", "wglChoosePixelFormatARB"}) {
-        const windowSystem::procAddress found = binding.getProcAddress(name);
+        const contextBinding::procAddress found = binding.getProcAddress(name);
         check(found && found == wglTest::driverLookup(name), std::string(name) + " is the driver's");
     }
     check(binding.glString(GL_EXTENSIONS) != nullptr, "the GL extension string is there");
@@ -156,6 +156,6 @@ int main()
     wglDeleteContext(contextWithoutGetter);
 
     wglTest::destroyContext(context);
-    check(windowSystem::current() == nullptr, "after wglMakeCurrent(null) there is no binding");
+    check(contextBinding::current() == nullptr, "after wglMakeCurrent(null) there is no binding");
     return check.finish("wglLookupTest");
 }

@@ -1,6 +1,6 @@
 // WGL: lookups through wglGetProcAddress, and the extension names that
 // wglGetExtensionsStringARB gives for the current device context.
-#include "windowSystem.h"
+#include "binding.h"
 
 #include <windows.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-class wglBinding final : public windowSystem {
+class wglBinding final : public contextBinding {
 public:
     const void* currentContext() const override { return wglGetCurrentContext(); }
     // A context may be made current with any device context of its pixel format:
@@ -69,7 +69,7 @@ const wglBinding binding;
 
 } // namespace
 
-const windowSystem* currentWGLBinding()
+const contextBinding* currentWGLBinding()
 {
     return wglGetCurrentContext() ? &binding : nullptr;
 }

@@ -3,7 +3,7 @@
 // extension names, and the few GL queries that gathering makes.
 #pragma once
 
-class windowSystem {
+class contextBinding {
 public:
     using procAddress = void (*)();
 
@@ -31,16 +31,16 @@ public:
     virtual procAddress extensionStringGetter() const { return nullptr; }
 
     // The binding of the context current on this thread, or null when no context is.
-    static const windowSystem* current();
+    static const contextBinding* current();
 
 protected:
     // Trivial and not virtual: no binding is destroyed through this class, and the
     // library's own, with nothing to destroy, are never destroyed at all, so that a
     // registry queried from an exit handler still finds them whole.
-    ~windowSystem() = default;
+    ~contextBinding() = default;
 };
 
 // Each binding answers itself when a context of its kind is current, else null.
-const windowSystem* currentGLXBinding();
-const windowSystem* currentEGLBinding();
-const windowSystem* currentWGLBinding();
+const contextBinding* currentGLXBinding();
+const contextBinding* currentEGLBinding();
+const contextBinding* currentWGLBinding();

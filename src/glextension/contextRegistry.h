@@ -12,23 +12,23 @@
 #include <string_view>
 #include <vector>
 
+#include "binding.h"
 #include "glExtension.h"
 #include "registryLock.h"
-#include "windowSystem.h"
 
-class glExtensionCore {
+class contextRegistry {
 public:
     // Answers the binding of the context to build from, or null when none is current.
-    using bindingChooser = std::function<const windowSystem*()>;
+    using bindingChooser = std::function<const contextBinding*()>;
 
     // Binds to nothing yet: the first query made while chooseBinding answers a binding
     // builds it. With publishPointers, building and rebuilding also set the program-
     // wide p pointers (the one registry).
-    explicit glExtensionCore(bindingChooser chooseBinding, bool publishPointers = false);
-    ~glExtensionCore();
+    explicit contextRegistry(bindingChooser chooseBinding, bool publishPointers = false);
+    ~contextRegistry();
 
-    glExtensionCore(const glExtensionCore&) = delete;
-    glExtensionCore& operator=(const glExtensionCore&) = delete;
+    contextRegistry(const contextRegistry&) = delete;
+    contextRegistry& operator=(const contextRegistry&) = delete;
 
     // The public face of this registry.
     glExtension& registry() { return face; }
@@ -47,7 +47,7 @@ public:
     glExtensionVersion version() const;
 
     // The names as they stand, in order, without building (empty when not built).
-    std::vector<std::string_view> namesAsBuilt() const;
+    std::vector<std::string_view> sortedNames() const;
 
     // Around fork: takes the locks of every registry alive, so that no other thread
     // holds one midway through its work, and releases them after, in the parent and
@@ -68,7 +68,7 @@ private:
     // Gathers and loads from binding into a new snapshot, keeps it and publishes it;
     // null, changing nothing, when the binding's context gives no GL version. Called
     // with buildLock held.
-    const snapshot* buildFrom(const windowSystem* binding) const;
+    const snapshot* buildFrom(const contextBinding* binding) const;
 
     glExtension face;
     const bindingChooser chooseBinding;
@@ -85,6 +85,6 @@ private:
     // Whether the p pointers were ever set (under buildLock).
     mutable bool published = false;
     // The registries alive, linked under a process-wide lock, for holdEveryLock().
-    glExtensionCore* previousAlive = nullptr;
-    glExtensionCore* nextAlive = nullptr;
+    contextRegistry* previousAlive = nullptr;
+    contextRegistry* nextAlive = nullptr;
 };

@@ -22,7 +22,7 @@ namespace {
 
 using names = std::vector<std::string>;
 using access = glExtensionTestAccess;
-using procAddress = windowSystem::procAddress;
+using procAddress = contextBinding::procAddress;
 
 const char* const getterName = "wglGetExtensionsStringARB";
 
@@ -428,7 +428,8 @@ std::vector<hostileString> hostileStrings()
         cases.push_back({"names differing only in '_' against DEL",
                          spaced(made) + " GL_ARB_sync",
                          {underscoreOrDel(0), underscoreOrDel(2), underscoreOrDel(65534), "GL_ARB_SYNC"},
-                         {underscoreOrDel(1), underscoreOrDel(3), underscoreOrDel(65535), "GL_" + std::string(16, '\x5f' ^ 0x20)},
+                         {underscoreOrDel(1), underscoreOrDel(3), underscoreOrDel(65535),
+                          "GL_" + std::string(16, '\x5f' ^ 0x20)},
                          made.size() + 1,
                          {"GL_ARB_sync"}});
     }
@@ -475,8 +476,12 @@ std::vector<hostileString> hostileStrings()
         unlisted[7] = static_cast<char>(unlisted[7] ^ '\x80');
         std::string other = made[11];
         other[15] = static_cast<char>(other[15] ^ '\x80');
-        cases.push_back({"words differing in their top bits", spaced(made), {made[10], made[11], made[4095]},
-                         {unlisted, other}, 4096, {}});
+        cases.push_back({"words differing in their top bits",
+                         spaced(made),
+                         {made[10], made[11], made[4095]},
+                         {unlisted, other},
+                         4096,
+                         {}});
     }
     return cases;
 }
@@ -599,7 +604,7 @@ TEST_F(registryTest, versionIsReadFromTheVersionStringAndTheProfile)
             asked.push_back(GL_NUM_EXTENSIONS);
         EXPECT_EQ(fake.integersAsked, asked);
     }
-    const auto unbuilt = access::unbuilt([]() -> const windowSystem* { return nullptr; });
+    const auto unbuilt = access::unbuilt([]() -> const contextBinding* { return nullptr; });
     EXPECT_EQ(unbuilt->version(), (glExtensionVersion{0, 0, false, false}));
 }
 
@@ -675,7 +680,7 @@ TEST_F(registryTest, versionNamesAnswerFromTheVersionInAnyCaseAndAreNeverListed)
         EXPECT_EQ(registry->getExtensions(), (names{"GL_ARB_sync", "GL_b", "GL_c"}));
     }
     // Unbuilt, it reaches no version.
-    const auto unbuilt = access::unbuilt([]() -> const windowSystem* { return nullptr; });
+    const auto unbuilt = access::unbuilt([]() -> const contextBinding* { return nullptr; });
     EXPECT_FALSE(unbuilt->isSupported("GL_VERSION_1_0"));
     EXPECT_FALSE(unbuilt->isSupported("GL_ES_VERSION_2_0"));
 }
@@ -685,7 +690,7 @@ TEST_F(registryTest, nullNameIsNotSupported)
     const char* const nullName = nullptr;
     const fakeBinding fake = fakeBinding::withAllEntryPoints("GL_a GL_b");
     const auto built = access::make(fake);
-    const auto unbuilt = access::unbuilt([]() -> const windowSystem* { return nullptr; });
+    const auto unbuilt = access::unbuilt([]() -> const contextBinding* { return nullptr; });
     EXPECT_FALSE(built->isSupported(nullName));
     EXPECT_FALSE(unbuilt->isSupported(nullName));
     EXPECT_TRUE(built->isSupported("GL_a"));
@@ -847,8 +852,9 @@ TEST_F(registryTest, rowsLoadInListOrderNotTableOrder)
 // a spelling in another letter case came first, and both stay listed.
 TEST_F(registryTest, duplicatedNameLoadsItsRowOnce)
 {
-    for (const char* glNames : {"GL_ARB_multitexture GL_ARB_multitexture", "gl_arb_multitexture GL_ARB_multitexture",
-                                "GL_ARB_multitexture GL_ARB_MULTITEXTURE GL_ARB_multitexture"}) {
+    for (const char* glNames :
+         {"GL_ARB_multitexture GL_ARB_multitexture", "gl_arb_multitexture GL_ARB_multitexture",
+          "GL_ARB_multitexture GL_ARB_MULTITEXTURE GL_ARB_multitexture"}) {
         SCOPED_TRACE(glNames);
         const fakeBinding fake = fakeBinding::withAllEntryPoints(glNames);
         const auto registry = access::make(fake);
@@ -1001,7 +1007,7 @@ struct contextSwitch {
     const fakeBinding* fake;
     bool current = false;
     int choices = 0;
-    const windowSystem* operator()()
+    const contextBinding* operator()()
     {
         ++choices;
         return current ? fake : nullptr;
@@ -1071,7 +1077,7 @@ TEST_F(registryTest, aBuildThatThrowsKeepsNothingAndTheNextCallBuildsAgain)
 {
     fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_vertex_buffer_object GL_a");
     fake.failLookupAt = 4; // the getter, then in the middle of loading
-    const auto registry = access::unbuilt([&]() -> const windowSystem* { return &fake; });
+    const auto registry = access::unbuilt([&]() -> const contextBinding* { return &fake; });
 
     EXPECT_THROW(registry->getExtensions(), std::bad_alloc);
     EXPECT_TRUE(access::names(registry).empty());
@@ -1091,9 +1097,9 @@ void expectEntryPointsArePointers(const glExtension& registry)
 
 // A chooser whose binding the test switches, null for no context.
 struct switchableContext {
-    const windowSystem* binding = nullptr;
+    const contextBinding* binding = nullptr;
     int choices = 0;
-    const windowSystem* operator()()
+    const contextBinding* operator()()
     {
         ++choices;
         return binding;
@@ -1259,7 +1265,7 @@ TEST_F(registryTest, aBuildThatFindsNoVersionIsNotKeptAndTheNextCallBuilds)
     fakeBinding fake =
         fakeBinding::withAllEntryPoints("GL_ARB_vertex_buffer_object GL_b", "WGL_EXT_swap_control");
     fake.glVersion = std::nullopt;
-    const auto registry = access::unbuilt([&fake]() -> const windowSystem* { return &fake; });
+    const auto registry = access::unbuilt([&fake]() -> const contextBinding* { return &fake; });
     poisonEntryPoints();
     EXPECT_FALSE(registry->isSupported("GL_b"));
     EXPECT_TRUE(registry->getExtensions().empty());
@@ -1277,7 +1283,7 @@ TEST_F(registryTest, aBuildThatFindsNoVersionIsNotKeptAndTheNextCallBuilds)
     EXPECT_EQ(registry->getExtensions(),
               (names{"GL_ARB_vertex_buffer_object", "GL_b", "WGL_EXT_swap_control"}));
     EXPECT_NE(registry->entryPoints().glGenBuffers, nullptr);
-    EXPECT_EQ(reinterpret_cast<windowSystem::procAddress>(pglGenBuffers), fake.addressFor("glGenBuffers"));
+    EXPECT_EQ(reinterpret_cast<contextBinding::procAddress>(pglGenBuffers), fake.addressFor("glGenBuffers"));
 
     // Rebuilt while it gives no version: empty and every pointer null, as with no
     // context, until a call finds the version again.
@@ -1288,7 +1294,7 @@ TEST_F(registryTest, aBuildThatFindsNoVersionIsNotKeptAndTheNextCallBuilds)
     EXPECT_EQ(pwglGetExtensionsStringARB, nullptr);
     fake.glVersion = "2.1 Fake";
     EXPECT_TRUE(registry->isSupported("GL_ARB_vertex_buffer_object"));
-    EXPECT_EQ(reinterpret_cast<windowSystem::procAddress>(pglGenBuffers), fake.addressFor("glGenBuffers"));
+    EXPECT_EQ(reinterpret_cast<contextBinding::procAddress>(pglGenBuffers), fake.addressFor("glGenBuffers"));
 }
 
 TEST_F(registryTest, rebuildFirstOfAllBuildsAndSetsEveryPointer)
@@ -1401,7 +1407,7 @@ TEST_F(registryTest, concurrentFirstCallsBuildOnceAndEveryCallerSeesItWhole)
     const names whole = {"GL_ARB_direct_state_access", "GL_ARB_vertex_buffer_object", "GL_a", "GL_b", "GL_c",
                          "WGL_ARB_pixel_format"};
     std::atomic<std::size_t> choices{0};
-    const auto registry = access::unbuilt([&]() -> const windowSystem* {
+    const auto registry = access::unbuilt([&]() -> const contextBinding* {
         // No context for the first few choices, then the fake's.
         return ++choices > threadCount ? &fake : nullptr;
     });
@@ -1445,7 +1451,7 @@ TEST_F(registryTest, rebuildsFromSeveralThreadsAtOnceLeaveOneWholeBuild)
     // turns, so the registry ends as one of them built it, pointers and all.
     constexpr std::size_t threadCount = 4;
     std::vector<fakeBinding> fakes(threadCount, fakeBinding::withAllEntryPoints(std::nullopt));
-    thread_local const windowSystem* threadBinding = nullptr;
+    thread_local const contextBinding* threadBinding = nullptr;
     const auto registry = access::unbuilt([] { return threadBinding; });
     startLine start(threadCount);
     std::vector<std::thread> threads;
@@ -1484,7 +1490,7 @@ TEST_F(registryTest, queriesWhileRebuildingAnswerFromOneBuildOrTheOther)
     second.glVersion = "OpenGL ES 3.2 Fake";
     const names firstList = {"GL_ARB_vertex_buffer_object", "GL_a", "GL_b", "WGL_x"};
     const names secondList = {"GL_ARB_sync", "GL_c", "WGL_x"};
-    std::atomic<const windowSystem*> binding{&first};
+    std::atomic<const contextBinding*> binding{&first};
     const auto registry = access::unbuilt([&] { return binding.load(); });
     ASSERT_TRUE(registry->isSupported("GL_a"));
 

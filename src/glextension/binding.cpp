@@ -1,6 +1,6 @@
 // Chooses the binding by the kind of context that is current, and the GL queries
 // that every binding shares.
-#include "windowSystem.h"
+#include "binding.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -9,12 +9,12 @@
 #endif
 #include <GL/gl.h>
 
-const char* windowSystem::glString(unsigned int name) const
+const char* contextBinding::glString(unsigned int name) const
 {
     return reinterpret_cast<const char*>(glGetString(name));
 }
 
-int windowSystem::glInteger(unsigned int name) const
+int contextBinding::glInteger(unsigned int name) const
 {
     GLint value = 0;
     glGetIntegerv(name, &value);
@@ -92,18 +92,18 @@ dispatchApi currentDispatchApi()
 } // namespace
 #endif
 
-const windowSystem* windowSystem::current()
+const contextBinding* contextBinding::current()
 {
 #ifdef _WIN32
-    const windowSystem* (*const candidates[])() = {currentWGLBinding};
+    const contextBinding* (*const candidates[])() = {currentWGLBinding};
 #else
-    using chooser = const windowSystem* (*)();
+    using chooser = const contextBinding* (*)();
     const chooser glxFirst[] = {currentGLXBinding, currentEGLBinding};
     const chooser eglFirst[] = {currentEGLBinding, currentGLXBinding};
     const auto& candidates = currentDispatchApi() == dispatchApi::egl ? eglFirst : glxFirst;
 #endif
     for (auto candidate : candidates)
-        if (const windowSystem* binding = candidate())
+        if (const contextBinding* binding = candidate())
             return binding;
     return nullptr;
 }

@@ -1,12 +1,12 @@
 // GLX: lookups through glXGetProcAddressARB, and the display's and screen's
 // extension names of the current context.
-#include "windowSystem.h"
+#include "binding.h"
 
 #include <GL/glx.h>
 
 namespace {
 
-class glxBinding final : public windowSystem {
+class glxBinding final : public contextBinding {
 public:
     const void* currentContext() const override { return glXGetCurrentContext(); }
     const void* currentDisplay() const override { return glXGetCurrentDisplay(); }
@@ -35,7 +35,7 @@ const glxBinding binding;
 
 } // namespace
 
-const windowSystem* currentGLXBinding()
+const contextBinding* currentGLXBinding()
 {
     return glXGetCurrentContext() ? &binding : nullptr;
 }

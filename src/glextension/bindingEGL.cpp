@@ -1,11 +1,11 @@
 // EGL: lookups through eglGetProcAddress, and the current display's extension names.
-#include "windowSystem.h"
+#include "binding.h"
 
 #include <EGL/egl.h>
 
 namespace {
 
-class eglBinding final : public windowSystem {
+class eglBinding final : public contextBinding {
 public:
     const void* currentContext() const override
     {
@@ -33,7 +33,7 @@ const eglBinding binding;
 
 } // namespace
 
-const windowSystem* currentEGLBinding()
+const contextBinding* currentEGLBinding()
 {
     return eglGetCurrentContext() != EGL_NO_CONTEXT ? &binding : nullptr;
 }

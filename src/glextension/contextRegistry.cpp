@@ -1,0 +1,427 @@
+// Building one context's answers: its version read, its driver's and binding's names
+// gathered into a name index, the entry points of the rows that the names and the
+// version select loaded, and the answers published; and the queries over them.
+#include "contextRegistry.h"
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <cstring>
+
+#include "nameIndex.h"
+#include "nameWords.h"
+#include "rowModel.h"
+
+// Keeps a path that few calls take out of its caller, so that the common one saves
+// fewer registers (a GCC and Clang attribute; elsewhere only a hint is lost).
+#if defined(__GNUC__)
+#define GLEXTENSION_RARE_PATH __attribute__((noinline, cold))
+#else
+#define GLEXTENSION_RARE_PATH
+#endif
+
+using namespace glExtensionInternal;
+
+namespace {
+
+// Copies a registry's entry points into the program-wide p pointers: all of them, or
+// only those in chosen.
+void publish(const glExtensionEntryPoints& from, const pointerSet* chosen)
+{
+    const char* const addresses = reinterpret_cast<const char*>(&from);
+    for (std::size_t i = 0; i < pointerCount; ++i)
+        if (!chosen || chosen->test(i))
+            std::memcpy(pointerHomes[i], addresses + i * sizeof(procAddress), sizeof(procAddress));
+}
+
+// --- Gathering -------------------------------------------------------------------
+
+// The context's version from its GL_VERSION string: "4.5 (Core Profile) Mesa ...",
+// "OpenGL ES 3.2 Mesa ...", "OpenGL ES-CM 1.1 ...": the first number is the major
+// version, the one after its dot the minor.
+glExtensionVersion readVersion(const contextBinding& binding, const char* text)
+{
+    glExtensionVersion version{0, 0, false, false};
+    constexpr std::string_view es = "OpenGL ES";
+    std::size_t matched = 0;
+    while (matched < es.size() && text[matched] == es[matched])
+        ++matched;
+    version.es = matched == es.size();
+    const char* at = text;
+    while (*at && !isDigit(*at))
+        ++at;
+    for (; isDigit(*at); ++at)
+        version.major = version.major * 10 + (*at - '0');
+    if (*at == '.')
+        for (++at; isDigit(*at); ++at)
+            version.minor = version.minor * 10 + (*at - '0');
+    if (!version.es && version.major >= 3) {
+        // The profile mask exists from 3.2; a forward-compatible context has dropped
+        // the deprecated commands as a core one has.
+        if (version.major > 3 || version.minor >= 2)
+            version.core = (binding.glInteger(GL_CONTEXT_PROFILE_MASK) & GL_CONTEXT_CORE_PROFILE_BIT) != 0;
+        if (binding.glInteger(GL_CONTEXT_FLAGS) & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT)
+            version.core = true;
+    }
+    return version;
+}
+
+// hand it out are not: a query from an exit handler still finds it.
+const std::vector<std::string>& noNames()
+{
+    static const std::vector<std::string>* const none = new std::vector<std::string>();
+    return *none;
+}
+
+} // namespace
+
+// --- One context's answers ---------------------------------------------------------
+
+// Never changed once published, but for the lists, made on first ask.
+struct contextRegistry::snapshot {
+    nameIndex names;
+    glExtensionVersion version{0, 0, false, false};
+    glExtensionEntryPoints entryPoints{};
+    procAddress extensionStringGetter = nullptr;
+
+    mutable registryOnce listMade;
+    mutable std::vector<std::string> list;
+
+    bool sameAs(const snapshot& other) const
+    {
+        return names.sameAs(other.names) && version.major == other.version.major &&
+               version.minor == other.version.minor && version.es == other.version.es &&
+               version.core == other.version.core && extensionStringGetter == other.extensionStringGetter &&
+               std::memcmp(&entryPoints, &other.entryPoints, sizeof entryPoints) == 0;
+    }
+};
+
+namespace {
+
+// Appends the names glGetStringi gives, skipping null ones. False when the context
+// has none to give (older than GL 3.0 or ES 3.0, or no glGetStringi).
+bool gatherIndexedNames(const contextBinding& binding, const glExtensionVersion& version,
+                        std::vector<std::string_view>& names)
+{
+    // Asking an older context for GL_NUM_EXTENSIONS would only raise GL_INVALID_ENUM.
+    if (version.major < 3)
+        return false;
+    const int count = binding.glInteger(GL_NUM_EXTENSIONS);
+    if (count <= 0)
+        return false;
+    const auto getStringi = reinterpret_cast<PFNGLGETSTRINGIPROC>(binding.getProcAddress("glGetStringi"));
+    if (!getStringi)
+        return false;
+    names.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        if (const auto* name =
+                reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, static_cast<GLuint>(i))))
+            names.emplace_back(name);
+    return true;
+}
+
+// What one build has asked its binding: each name once, whichever rows hold it or
+// fall back to it, by its pointer's index; and which pointers the loaded rows set.
+class buildLookups {
+public:
+    explicit buildLookups(const contextBinding& from) : binding(from), answers(new procAddress[answerSlots])
+    {
+    }
+
+    // The entry's command, or where that finds nothing, its alias.
+    procAddress resolve(const entryPoint& entry)
+    {
+        if (const procAddress found = answer(entry.pointer, entry.name))
+            return found;
+        const aliasOfPointer* alias = aliasOf(entry.pointer);
+        return alias ? answer(alias->alias, alias->aliasName) : nullptr;
+    }
+
+    pointerSet stored;
+
+private:
+    static constexpr std::size_t answerSlots = pointerCount == 0 ? 1 : pointerCount;
+
+    procAddress answer(std::uint16_t pointer, std::uint32_t name)
+    {
+        if (!asked.test(pointer)) {
+            answers[pointer] = binding.getProcAddress(entryText + name);
+            asked.set(pointer);
+        }
+        return answers[pointer];
+    }
+
+    const contextBinding& binding;
+    pointerSet asked;
+    std::unique_ptr<procAddress[]> answers; // valid where asked
+};
+
+// Sets the row's entry points for a context of this version; an entry another loaded row has
+// set already holds the one answer for its name.
+void loadRow(const knownRow& row, const glExtensionVersion& version, glExtensionEntryPoints& into,
+             buildLookups& lookups)
+{
+    for (std::uint32_t e = row.first; e != row.last; ++e) {
+        const entryPoint& entry = knownEntries[e];
+        if (!loadsOn(entry.apis, version) || lookups.stored.test(entry.pointer))
+            continue;
+        storePointer(into, entry.pointer, lookups.resolve(entry));
+        lookups.stored.set(entry.pointer);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every registry alive, first to last made. Never destroyed, as the registries
+// that the library keeps are not.
+struct aliveRegistries {
+    registryLock lock;
+    contextRegistry* first = nullptr;
+};
+
+aliveRegistries& alive()
+{
+    static aliveRegistries* const registries = new aliveRegistries();
+    return *registries;
+}
+
+} // namespace
+
+contextRegistry::contextRegistry(bindingChooser chooser, bool publishes)
+    : face(this), chooseBinding(std::move(chooser)), publishPointers(publishes)
+{
+    aliveRegistries& registries = alive();
+    const registryLock::hold holding(registries.lock);
+    nextAlive = registries.first;
+    if (nextAlive)
+        nextAlive->previousAlive = this;
+    registries.first = this;
+}
+
+contextRegistry::~contextRegistry()
+{
+    aliveRegistries& registries = alive();
+    const registryLock::hold holding(registries.lock);
+    (previousAlive ? previousAlive->nextAlive : registries.first) = nextAlive;
+    if (nextAlive)
+        nextAlive->previousAlive = previousAlive;
+}
+
+void contextRegistry::holdEveryLock()
+{
+    aliveRegistries& registries = alive();
+    registries.lock.lock();
+    // No step holds two registries' locks, nor takes the list's lock while it holds
+    // one of a registry's, so taking them in any order here cannot deadlock.
+    for (contextRegistry* each = registries.first; each; each = each->nextAlive) {
+        each->buildLock.lock();
+        each->listLock.lock();
+    }
+}
+
+void contextRegistry::releaseEveryLock()
+{
+    aliveRegistries& registries = alive();
+    for (contextRegistry* each = registries.first; each; each = each->nextAlive) {
+        each->listLock.unlock();
+        each->buildLock.unlock();
+    }
+    registries.lock.unlock();
+}
+
+inline const contextRegistry::snapshot* contextRegistry::ensureBuilt() const
+{
+    if (const snapshot* answers = current.load(std::memory_order_acquire))
+        return answers;
+    return buildFirst();
+}
+
+const contextRegistry::snapshot* contextRegistry::buildFirst() const
+{
+    const registryLock::hold holding(buildLock);
+    if (const snapshot* answers = current.load(std::memory_order_relaxed))
+        return answers; // another caller built it meanwhile
+    const contextBinding* binding = chooseBinding();
+    if (!binding)
+        return nullptr; // no context yet: nothing to bind to; the next call asks again
+    return buildFrom(binding);
+}
+
+bool contextRegistry::build() const
+{
+    return ensureBuilt() != nullptr;
+}
+
+void contextRegistry::rebuild()
+{
+    const registryLock::hold holding(buildLock);
+    if (const contextBinding* binding = chooseBinding(); binding && buildFrom(binding))
+        return;
+    // No context: empty, with every pointer null, until a call with one builds again.
+    if (publishPointers) {
+        publish(noEntryPoints, nullptr);
+        pwglGetExtensionsStringARB = nullptr;
+        published = true;
+    }
+    current.store(nullptr, std::memory_order_release);
+}
+
+const contextRegistry::snapshot* contextRegistry::buildFrom(const contextBinding* binding) const
+{
+    // Built whole before anything is published: if storage runs out, the exception
+    // reaches the caller and the registry stays as it was.
+    // A context that gives no version gives nothing else either (none is current to
+    // the driver, or it is between glBegin and glEnd): nothing is kept, and the next
+    // call asks again.
+    const char* versionText = binding->glString(GL_VERSION);
+    if (!versionText)
+        return nullptr;
+    auto fresh = std::make_unique<snapshot>();
+    fresh->version = readVersion(*binding, versionText);
+
+    // A core or forward-compatible context gives its names by index, and its GL string
+    // is read only where it gives none that way: a driver that answers one there need
+    // not answer for this context (Wine's opengl32 gives every context the names of a
+    // compatibility one). Any other context: the string, or by index where it is null.
+    bool gathered;
+    {
+        // Released before the lookups, whose own allocations in the driver then reuse
+        // its memory.
+        std::vector<std::string_view> each;
+        bool byIndex = fresh->version.core && gatherIndexedNames(*binding, fresh->version, each);
+        const char* glNames = byIndex ? nullptr : binding->glString(GL_EXTENSIONS);
+        if (!glNames && !byIndex && !fresh->version.core)
+            byIndex = gatherIndexedNames(*binding, fresh->version, each);
+        gathered = glNames || byIndex;
+        if (gathered) {
+            // The binding's names follow the driver's, split as its string is.
+            const char* bindingNames = binding->extensionString();
+            const std::string_view bindingText =
+                bindingNames ? std::string_view(bindingNames) : std::string_view();
+            if (glNames)
+                fresh->names.gather({}, {std::string_view(glNames), bindingText});
+            else
+                fresh->names.gather(each, {bindingText});
+        }
+    }
+    if (gathered && publishPointers)
+        fresh->extensionStringGetter = binding->extensionStringGetter();
+    rowSet listed;
+    fresh->names.index([&listed](const char* text, std::size_t size) {
+        if (rowNameSizes >> std::min<std::size_t>(size, 63) & 1)
+            markRows(text, size, rowHash(text, size), listed);
+    });
+
+    // Version rows first, oldest first; then each listed extension row in the order
+    // of its name, once however often it is listed.
+    buildLookups lookedUp(*binding);
+    for (std::uint16_t r : versionRows)
+        if (reaches(fresh->version, knownRows[r].version))
+            loadRow(knownRows[r], fresh->version, fresh->entryPoints, lookedUp);
+    if (listed.any())
+        for (std::uint16_t r : extensionRowsByName)
+            if (listed.test(r))
+                loadRow(knownRows[r], fresh->version, fresh->entryPoints, lookedUp);
+
+    const snapshot* answers = fresh.get();
+    // The same answers as a build already kept (the same context rebuilt, or one of
+    // the same kind): that one serves again, so that memory grows with the contexts
+    // seen, not with the rebuilds.
+    const auto same = std::find_if(built.begin(), built.end(), [&](const std::unique_ptr<snapshot>& kept) {
+        return kept->sameAs(*fresh);
+    });
+    if (same != built.end()) {
+        answers = same->get();
+    } else {
+        built.push_back(std::move(fresh)); // may throw, before anything changes
+    }
+    if (publishPointers) {
+        // The getter is stored once the binding was asked for its names, as the first
+        // build leaves it alone when the context gave none; a rebuild always sets it.
+        if (published || gathered)
+            pwglGetExtensionsStringARB =
+                reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(answers->extensionStringGetter);
+        // The first build sets only the pointers it looked up, leaving the rest as
+        // they are; a rebuild sets them all.
+        publish(answers->entryPoints, published ? nullptr : &lookedUp.stored);
+        published = true;
+    }
+    current.store(answers, std::memory_order_release);
+    return answers;
+}
+
+// Beside the registry's own case folding, which it must agree with.
+std::string glExtension::toLower(const std::string& str)
+{
+    std::string lowered(str);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), lowerAscii);
+    return lowered;
+}
+
+GLEXTENSION_RARE_PATH bool contextRegistry::versionOrName(const snapshot& answers, std::string_view name)
+{
+    const versionName version = readVersionName(name);
+    return version.valid ? reaches(answers.version, version) : answers.names.holds(name);
+}
+
+bool contextRegistry::isSupported(std::string_view name) const
+{
+    const snapshot* answers = ensureBuilt();
+    if (!answers || name.empty())
+        return false; // a doubled space lists an empty name, which names no extension
+    // GL_VERSION_x_y and GL_ES_VERSION_x_y answer from the version alone.
+    if (name.size() == 14 || name.size() == 17)
+        return versionOrName(*answers, name);
+    return answers->names.holds(name);
+}
+
+bool contextRegistry::isSupported(const char* name) const
+{
+    return name && isSupported(std::string_view(name));
+}
+
+const std::vector<std::string>& contextRegistry::extensions() const
+{
+    const snapshot* answers = ensureBuilt();
+    if (!answers)
+        return noNames();
+    // Sorted first, as each step takes the lock for itself.
+    const std::vector<std::string_view>& sorted = answers->names.sortedNames(listLock);
+    answers->listMade.call(listLock, [&] { answers->list.assign(sorted.begin(), sorted.end()); });
+    return answers->list;
+}
+
+std::size_t contextRegistry::count() const
+{
+    const snapshot* answers = ensureBuilt();
+    return answers ? answers->names.size() : 0;
+}
+
+const char* contextRegistry::name(std::size_t index) const
+{
+    const snapshot* answers = ensureBuilt();
+    if (!answers || index >= answers->names.size())
+        return nullptr;
+    return answers->names.sortedNames(listLock)[index].data();
+}
+
+const glExtensionEntryPoints& contextRegistry::entryPoints() const
+{
+    const snapshot* answers = ensureBuilt();
+    return answers ? answers->entryPoints : noEntryPoints;
+}
+
+glExtensionVersion contextRegistry::version() const
+{
+    const snapshot* answers = ensureBuilt();
+    return answers ? answers->version : glExtensionVersion{0, 0, false, false};
+}
+
+std::vector<std::string_view> contextRegistry::sortedNames() const
+{
+    const snapshot* answers = current.load(std::memory_order_acquire);
+    return answers ? answers->names.sortedNames(listLock) : std::vector<std::string_view>{};
+}

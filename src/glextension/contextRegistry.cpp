@@ -8,6 +8,7 @@
 #include <bitset>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "nameIndex.h"
 #include "nameWords.h"
@@ -70,7 +71,10 @@ glExtensionVersion readVersion(const contextBinding& binding, const char* text)
 // hand it out are not: a query from an exit handler still finds it.
 const std::vector<std::string>& noNames()
 {
-    static const std::vector<std::string>* const none = new std::vector<std::string>();
+    // Made in static storage and never destroyed; empty, it owns no memory, so an
+    // unloaded library leaves nothing behind.
+    alignas(std::vector<std::string>) static unsigned char storage[sizeof(std::vector<std::string>)];
+    static const std::vector<std::string>* const none = new (storage) std::vector<std::string>();
     return *none;
 }
 
@@ -175,8 +179,9 @@ void loadRow(const knownRow& row, const glExtensionVersion& version, glExtension
 
 namespace {
 
-// Every registry alive, first to last made. Never destroyed, as the registries
-// that the library keeps are not.
+// Every registry alive, first to last made. Never destroyed, as a registry may be
+// destroyed as late as the library's code goes; made in static storage, it owns no
+// memory.
 struct aliveRegistries {
     registryLock lock;
     contextRegistry* first = nullptr;
@@ -184,7 +189,8 @@ struct aliveRegistries {
 
 aliveRegistries& alive()
 {
-    static aliveRegistries* const registries = new aliveRegistries();
+    alignas(aliveRegistries) static unsigned char storage[sizeof(aliveRegistries)];
+    static aliveRegistries* const registries = new (storage) aliveRegistries();
     return *registries;
 }
 

@@ -23,10 +23,9 @@ PFNWGLGETEXTENSIONSSTRINGARBPROC pwglGetExtensionsStringARB = nullptr;
 
 namespace {
 
-// The registries are made on the heap and never destroyed: a C atexit handler or a
-// C++ static destructor that runs after this library's own exit-time code still
-// queries a live registry. They stay reachable through these statics, so leak
-// checkers count them as in use, not lost.
+// The registries are made on the heap and not destroyed with the library's statics:
+// a C atexit handler or a C++ static destructor that runs after them still queries
+// a live registry. They go last of all (releaseRegistries, below).
 contextRegistry& theRegistry()
 {
     // Constructing binds to nothing yet: the first query with a context current builds.
@@ -153,6 +152,20 @@ contextRegistries& perContext()
 // Both made as the library loads, so that no thread is midway through making one
 // when another forks.
 [[maybe_unused]] const bool madeAtLoad = (theRegistry(), perContext(), true);
+
+#if defined(__GNUC__) && !defined(_WIN32)
+// The registries go when the library's code does, so that a plugin that took the
+// library in and is unloaded leaves no memory behind. A destructor function of
+// priority 101 (a GCC and Clang attribute) runs after every exit handler, static
+// destructor and destructor function of default priority, in this library and in
+// a program linked with it: queries made from those at exit still find the
+// registries. On Windows they are kept to the end.
+__attribute__((destructor(101))) void releaseRegistries()
+{
+    delete &perContext();
+    delete &theRegistry();
+}
+#endif
 
 } // namespace
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "benchContext.h"
-#include "pageFaults.h"
 #include "callPlan.h"
+#include "pageFaults.h"
 
 int main(int argc, char** argv)
 {

@@ -56,7 +56,8 @@ std::string writePlanFile(const std::string& firstBuild, const char* binding, co
     const int planFile = mkstemp(planPath);
     if (planFile < 0)
         return {};
-    const bool written = write(planFile, planText.data(), planText.size()) == static_cast<ssize_t>(planText.size());
+    const bool written =
+        write(planFile, planText.data(), planText.size()) == static_cast<ssize_t>(planText.size());
     close(planFile);
     if (!written) {
         unlink(planPath);
@@ -67,8 +68,8 @@ std::string writePlanFile(const std::string& firstBuild, const char* binding, co
 
 // Runs a and b in alternating pairs of fresh processes and prints one line of the
 // table; false when a run failed.
-bool comparePairs(const char* label, const std::vector<std::string>& aArgs, const std::vector<std::string>& bArgs,
-                  int pairs, double limit)
+bool comparePairs(const char* label, const std::vector<std::string>& aArgs,
+                  const std::vector<std::string>& bArgs, int pairs, double limit)
 {
     childFigures a, b;
     // One of each first, so that the page cache holds both programs and their libraries.
@@ -76,7 +77,8 @@ bool comparePairs(const char* label, const std::vector<std::string>& aArgs, cons
     std::vector<double> aTimes, bTimes, ratios, aFaults, bFaults;
     for (int pair = 0; ok && pair < pairs; ++pair) {
         // Alternate which goes first, so that neither always follows the other.
-        ok = pair % 2 == 0 ? runChild(aArgs, a) && runChild(bArgs, b) : runChild(bArgs, b) && runChild(aArgs, a);
+        ok = pair % 2 == 0 ? runChild(aArgs, a) && runChild(bArgs, b)
+                           : runChild(bArgs, b) && runChild(aArgs, a);
         aTimes.push_back(a.microseconds);
         bTimes.push_back(b.microseconds);
         ratios.push_back(a.microseconds / b.microseconds);
@@ -88,17 +90,17 @@ bool comparePairs(const char* label, const std::vector<std::string>& aArgs, cons
         return false;
     }
     const double ratio = median(ratios);
-    std::printf("%-26s %6.0f %6.0f %9.1f us %9.1f us %8.3f %10.3f %10.0f %10.0f  <= %.2f: %s\n", label, a.count,
-                b.count, median(aTimes), median(bTimes), median(aTimes) / median(bTimes), ratio, median(aFaults),
-                median(bFaults), limit, ratio <= limit ? "met" : "MISSED");
+    std::printf("%-26s %6.0f %6.0f %9.1f us %9.1f us %8.3f %10.3f %10.0f %10.0f  <= %.2f: %s\n", label,
+                a.count, b.count, median(aTimes), median(bTimes), median(aTimes) / median(bTimes), ratio,
+                median(aFaults), median(bFaults), limit, ratio <= limit ? "met" : "MISSED");
     std::fflush(stdout);
     return true;
 }
 
 void printHeading(const char* a, const char* b)
 {
-    std::printf("%-26s %6s %6s %12s %12s %8s %10s %10s %10s  %s\n", "context", "count", "count", a, b, "ratio",
-                "pairwise", "faults", "faults", "goal");
+    std::printf("%-26s %6s %6s %12s %12s %8s %10s %10s %10s  %s\n", "context", "count", "count", a, b,
+                "ratio", "pairwise", "faults", "faults", "goal");
 }
 
 struct contextArgs {
@@ -113,7 +115,8 @@ struct contextArgs {
 int main(int argc, char** argv)
 {
     if (argc != 4 && argc != 6) {
-        std::fprintf(stderr, "usage: coldBuildBench PAIRS FIRSTBUILD BARECALLS [FIRSTBUILDALLROWS FIRSTGLEWINIT]\n");
+        std::fprintf(stderr,
+                     "usage: coldBuildBench PAIRS FIRSTBUILD BARECALLS [FIRSTBUILDALLROWS FIRSTGLEWINIT]\n");
         return 2;
     }
     const int pairs = std::max(1, std::atoi(argv[1]));
@@ -125,9 +128,10 @@ int main(int argc, char** argv)
         {"glx", "core", "GLX core", true},
     };
     const bool haveDisplay = std::getenv("DISPLAY") != nullptr;
-    std::printf("on CPUs %s; %d alternating pairs of fresh processes per line; medians; counts: names built, driver "
-                "calls made; faults: minor page faults inside the timed window\n",
-                allowedCpus().c_str(), pairs);
+    std::printf(
+        "on CPUs %s; %d alternating pairs of fresh processes per line; medians; counts: names built, driver "
+        "calls made; faults: minor page faults inside the timed window\n",
+        allowedCpus().c_str(), pairs);
     printHeading("first build", "bare calls");
     int failures = 0;
     for (const contextArgs& context : contexts) {
@@ -155,13 +159,15 @@ int main(int argc, char** argv)
         } else {
             std::printf("\nwith every row of GLEXTENSION_EXTENSIONS=all:\n");
             printHeading("first build", "glewInit");
-            failures += !comparePairs("GLX compatibility, all", {allRows, "glx", "compat"}, {glewInit}, pairs, 0.5);
+            failures +=
+                !comparePairs("GLX compatibility, all", {allRows, "glx", "compat"}, {glewInit}, pairs, 0.5);
             printHeading("first build", "bare calls");
             failures += !comparePairs("GLX compatibility, all", {allRows, "glx", "compat"},
                                       {bareCalls, "glx", "compat", plan}, pairs, 1.1);
             unlink(plan.c_str());
         }
     }
-    std::printf("ratio: of the medians; pairwise: median of each pair's ratio, which the goal is read from\n");
+    std::printf(
+        "ratio: of the medians; pairwise: median of each pair's ratio, which the goal is read from\n");
     return failures ? 1 : 0;
 }

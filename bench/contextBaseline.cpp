@@ -28,9 +28,12 @@ int eglContext(const char* kind)
     EGLContext context = EGL_NO_CONTEXT;
     if (std::strcmp(kind, "core") == 0) {
         for (const auto& version : coreVersions) {
-            const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, version.major,
-                                         EGL_CONTEXT_MINOR_VERSION, version.minor,
-                                         EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+            const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                         version.major,
+                                         EGL_CONTEXT_MINOR_VERSION,
+                                         version.minor,
+                                         EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                         EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                          EGL_NONE};
             if ((context = eglCreateContext(display, config, EGL_NO_CONTEXT, attributes)) != EGL_NO_CONTEXT)
                 break;
@@ -39,7 +42,8 @@ int eglContext(const char* kind)
         const EGLint esAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 2, EGL_NONE};
         context = eglCreateContext(display, config, EGL_NO_CONTEXT, es ? esAttributes : nullptr);
     }
-    return context != EGL_NO_CONTEXT && eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) ? 0 : 1;
+    return context != EGL_NO_CONTEXT && eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) ? 0
+                                                                                                         : 1;
 }
 
 // A version the server refuses comes back as an X error, which would end the process.
@@ -64,8 +68,12 @@ int glxContext(const char* kind)
             glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
         XSetErrorHandler(ignoreXError);
         for (const auto& version : coreVersions) {
-            const int attributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB, version.major, GLX_CONTEXT_MINOR_VERSION_ARB,
-                                      version.minor, GLX_CONTEXT_PROFILE_MASK_ARB, GLX_CONTEXT_CORE_PROFILE_BIT_ARB,
+            const int attributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB,
+                                      version.major,
+                                      GLX_CONTEXT_MINOR_VERSION_ARB,
+                                      version.minor,
+                                      GLX_CONTEXT_PROFILE_MASK_ARB,
+                                      GLX_CONTEXT_CORE_PROFILE_BIT_ARB,
                                       None};
             context = create(display, configs[0], nullptr, True, attributes);
             XSync(display, False);

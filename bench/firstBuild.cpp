@@ -11,8 +11,8 @@
 #include <string>
 
 #include "benchContext.h"
-#include "pageFaults.h"
 #include "glExtension.h"
+#include "pageFaults.h"
 #include "registryAccess.h"
 
 int main(int argc, char** argv)
@@ -46,6 +46,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the registry found no names\n");
         return 1;
     }
-    std::printf("%.3f %ld %zu\n", std::chrono::duration<double, std::micro>(end - start).count(), faults, names);
+    std::printf("%.3f %ld %zu\n", std::chrono::duration<double, std::micro>(end - start).count(), faults,
+                names);
     return 0;
 }

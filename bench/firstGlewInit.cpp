@@ -24,7 +24,6 @@ int main()
         std::fprintf(stderr, "glewInit failed\n");
         return 1;
     }
-    std::printf("%.3f %ld 0\n", std::chrono::duration<double, std::micro>(end - start).count(),
-                faults);
+    std::printf("%.3f %ld 0\n", std::chrono::duration<double, std::micro>(end - start).count(), faults);
     return 0;
 }

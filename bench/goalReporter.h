@@ -45,8 +45,8 @@ public:
             std::printf("%-60s %10.1f / %10.1f ns = %6.3f\n", what.c_str(), x->second, y->second, ratio);
             return true;
         }
-        std::printf("%-60s %10.1f / %10.1f ns = %6.3f (goal <= %.2f): %s\n", what.c_str(), x->second, y->second,
-                    ratio, limit, ratio <= limit ? "met" : "MISSED");
+        std::printf("%-60s %10.1f / %10.1f ns = %6.3f (goal <= %.2f): %s\n", what.c_str(), x->second,
+                    y->second, ratio, limit, ratio <= limit ? "met" : "MISSED");
         return ratio <= limit;
     }
 

@@ -31,9 +31,9 @@ template <typename work> auto timedNs(work run)
 }
 
 struct pairedFigures {
-    double aNs = 0;     // median of a's times
-    double bNs = 0;     // median of b's times
-    double ratio = 0;   // median of a / b, pair by pair
+    double aNs = 0;                     // median of a's times
+    double bNs = 0;                     // median of b's times
+    double ratio = 0;                   // median of a / b, pair by pair
     double ratioLow = 0, ratioHigh = 0; // its quartiles
 };
 
@@ -98,7 +98,8 @@ template <typename work> double medianNs(int runs, work&& run)
 inline bool printPaired(const std::string& what, const pairedFigures& figures, double limit, int pairs)
 {
     std::printf("%-44s %10.1f / %10.1f us, pairwise %6.3f (%5.3f-%5.3f over %d pairs)", what.c_str(),
-                figures.aNs / 1000, figures.bNs / 1000, figures.ratio, figures.ratioLow, figures.ratioHigh, pairs);
+                figures.aNs / 1000, figures.bNs / 1000, figures.ratio, figures.ratioLow, figures.ratioHigh,
+                pairs);
     if (limit <= 0) {
         std::printf("\n");
         return true;

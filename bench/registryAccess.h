@@ -5,7 +5,6 @@
 // registry's own work.
 #pragma once
 
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -97,8 +96,8 @@ private:
         const recordingBinding& self = *recording;
         std::vector<plannedCall>& calls = self.plan.calls;
         // Only what a plan can say: GL_EXTENSIONS from index 0 upwards, one by one.
-        const bool continues = !calls.empty() && calls.back().what == plannedCall::indexedNames &&
-                               calls.back().value == index;
+        const bool continues =
+            !calls.empty() && calls.back().what == plannedCall::indexedNames && calls.back().value == index;
         if (name != GL_EXTENSIONS || (!continues && index != 0)) {
             std::fprintf(stderr, "glGetStringi(0x%x, %u) out of the order a plan can replay\n", name, index);
             std::abort();

@@ -36,7 +36,7 @@
 #include "glExtensionExtraRows.h"
 
 #define GLEXTENSION_TABLE(ENTRY) GLEXTENSION_BUILTIN_TABLE(ENTRY) GLEXTENSION_EXTRA_ROWS(ENTRY)
-#define GLEXTENSION_POINTERS(ENTRY)                                                                        \
+#define GLEXTENSION_POINTERS(ENTRY)                                                                          \
     GLEXTENSION_BUILTIN_ROWS(ENTRY, GLEXTENSION_WITHOUT_OWN) GLEXTENSION_EXTRA_POINTERS(ENTRY)
 // The built-in rows whole, their own commands of the XML included.
 #define GLEXTENSION_BUILTIN_TABLE(ENTRY) GLEXTENSION_BUILTIN_ROWS(ENTRY, GLEXTENSION_WITH_OWN)

@@ -16,7 +16,7 @@ namespace {
 TEST(registryFirstCall, entryPointsOnAReferenceTakenBeforeAnyContextBuilds)
 {
     glExtension& early = glExtension::getInstance(); // no context: it binds nothing yet
-    const testContext context(eglCompatibility); // current once made
+    const testContext context(eglCompatibility);     // current once made
     const glExtensionEntryPoints& entries = early.entryPoints();
     const auto genBuffers = reinterpret_cast<void*>(eglGetProcAddress("glGenBuffers"));
     ASSERT_NE(genBuffers, nullptr);

@@ -97,7 +97,8 @@ void PrintTo(const realContextKind& kind, std::ostream* out)
 // This executable's one kind: an ES context of exactly this version, where Mesa would
 // give 3.2 for an ES 2 request. Mesa reads its override once per process, as the
 // first ES context is made, so it is set before main and holds for every context.
-[[maybe_unused]] const bool esVersionOverridden = setenv("MESA_GLES_VERSION_OVERRIDE", REAL_CONTEXT_ES_VERSION, 1) == 0;
+[[maybe_unused]] const bool esVersionOverridden =
+    setenv("MESA_GLES_VERSION_OVERRIDE", REAL_CONTEXT_ES_VERSION, 1) == 0;
 
 const realContextKind contextKinds[] = {
     {REAL_CONTEXT_KIND, false, esRequest(bindingChoice::egl, 2), REAL_CONTEXT_ES_VERSION},

@@ -29,29 +29,49 @@ inline bool esFrom(const glExtensionVersion& c, int major, int minor)
 
 inline const std::vector<versionFact> versionFactTable = {
     // Removed from the core profile by GL 3.2 (<remove profile="core">).
-    {"glLoadTransposeMatrixf", {"GL_VERSION_1_3"},
+    {"glLoadTransposeMatrixf",
+     {"GL_VERSION_1_3"},
      [](const glExtensionVersion& c) { return versionFacts::desktopFrom(c, 1, 3) && !c.core; }},
-    {"glWindowPos2i", {"GL_VERSION_1_4"},
+    {"glWindowPos2i",
+     {"GL_VERSION_1_4"},
      [](const glExtensionVersion& c) { return versionFacts::desktopFrom(c, 1, 4) && !c.core; }},
     // Required by GL 3.3 and 4.5 for the compatibility profile only.
-    {"glVertexP2ui", {"GL_VERSION_3_3"},
+    {"glVertexP2ui",
+     {"GL_VERSION_3_3"},
      [](const glExtensionVersion& c) { return versionFacts::desktopFrom(c, 3, 3) && !c.core; }},
-    {"glGetnColorTable", {"GL_VERSION_4_5"},
+    {"glGetnColorTable",
+     {"GL_VERSION_4_5"},
      [](const glExtensionVersion& c) { return versionFacts::desktopFrom(c, 4, 5) && !c.core; }},
     // Both APIs, from different versions.
-    {"glGenVertexArrays", {"GL_VERSION_3_0", "GL_ES_VERSION_3_0"},
-     [](const glExtensionVersion& c) { return versionFacts::desktopFrom(c, 3, 0) || versionFacts::esFrom(c, 3, 0); }},
-    {"glDrawRangeElements", {"GL_VERSION_1_2", "GL_ES_VERSION_3_0"},
-     [](const glExtensionVersion& c) { return versionFacts::desktopFrom(c, 1, 2) || versionFacts::esFrom(c, 3, 0); }},
-    {"glClearDepthf", {"GL_VERSION_4_1", "GL_ES_VERSION_2_0"},
-     [](const glExtensionVersion& c) { return versionFacts::desktopFrom(c, 4, 1) || versionFacts::esFrom(c, 2, 0); }},
-    {"glDebugMessageControl", {"GL_VERSION_4_3", "GL_ES_VERSION_3_2"},
-     [](const glExtensionVersion& c) { return versionFacts::desktopFrom(c, 4, 3) || versionFacts::esFrom(c, 3, 2); }},
+    {"glGenVertexArrays",
+     {"GL_VERSION_3_0", "GL_ES_VERSION_3_0"},
+     [](const glExtensionVersion& c) {
+         return versionFacts::desktopFrom(c, 3, 0) || versionFacts::esFrom(c, 3, 0);
+     }},
+    {"glDrawRangeElements",
+     {"GL_VERSION_1_2", "GL_ES_VERSION_3_0"},
+     [](const glExtensionVersion& c) {
+         return versionFacts::desktopFrom(c, 1, 2) || versionFacts::esFrom(c, 3, 0);
+     }},
+    {"glClearDepthf",
+     {"GL_VERSION_4_1", "GL_ES_VERSION_2_0"},
+     [](const glExtensionVersion& c) {
+         return versionFacts::desktopFrom(c, 4, 1) || versionFacts::esFrom(c, 2, 0);
+     }},
+    {"glDebugMessageControl",
+     {"GL_VERSION_4_3", "GL_ES_VERSION_3_2"},
+     [](const glExtensionVersion& c) {
+         return versionFacts::desktopFrom(c, 4, 3) || versionFacts::esFrom(c, 3, 2);
+     }},
     // One API only: GL 1.0 is no row, GL 4.6 above this driver.
-    {"glClear", {"GL_ES_VERSION_2_0"}, [](const glExtensionVersion& c) { return versionFacts::esFrom(c, 2, 0); }},
-    {"glBlendBarrier", {"GL_ES_VERSION_3_2"},
+    {"glClear",
+     {"GL_ES_VERSION_2_0"},
+     [](const glExtensionVersion& c) { return versionFacts::esFrom(c, 2, 0); }},
+    {"glBlendBarrier",
+     {"GL_ES_VERSION_3_2"},
      [](const glExtensionVersion& c) { return versionFacts::esFrom(c, 3, 2); }},
-    {"glSpecializeShader", {"GL_VERSION_4_6"},
+    {"glSpecializeShader",
+     {"GL_VERSION_4_6"},
      [](const glExtensionVersion& c) { return versionFacts::desktopFrom(c, 4, 6); }},
 };
 
@@ -59,12 +79,14 @@ inline const std::vector<versionFact> versionFactTable = {
 inline std::vector<std::pair<std::string, glExtensionVersion>> versionNames()
 {
     std::vector<std::pair<std::string, glExtensionVersion>> all;
-    const int desktop[][2] = {{1, 0}, {1, 1}, {1, 5}, {2, 0}, {2, 1}, {3, 0}, {3, 1}, {3, 2}, {3, 3},
-                              {4, 0}, {4, 5}, {4, 6}, {4, 7}, {5, 0}, {9, 9}};
+    const int desktop[][2] = {{1, 0}, {1, 1}, {1, 5}, {2, 0}, {2, 1}, {3, 0}, {3, 1}, {3, 2},
+                              {3, 3}, {4, 0}, {4, 5}, {4, 6}, {4, 7}, {5, 0}, {9, 9}};
     for (const auto& [major, minor] : desktop)
-        all.push_back({"GL_VERSION_" + std::to_string(major) + "_" + std::to_string(minor), {major, minor, false, false}});
+        all.push_back({"GL_VERSION_" + std::to_string(major) + "_" + std::to_string(minor),
+                       {major, minor, false, false}});
     const int es[][2] = {{1, 0}, {1, 1}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {3, 3}, {4, 0}};
     for (const auto& [major, minor] : es)
-        all.push_back({"GL_ES_VERSION_" + std::to_string(major) + "_" + std::to_string(minor), {major, minor, true, false}});
+        all.push_back({"GL_ES_VERSION_" + std::to_string(major) + "_" + std::to_string(minor),
+                       {major, minor, true, false}});
     return all;
 }

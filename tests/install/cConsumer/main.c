@@ -19,12 +19,13 @@ static void check(int holds, const char* what)
 
 static int makeSurfacelessContext(void)
 {
-    static const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                              EGL_NONE};
+    static const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
+                                              EGL_OPENGL_BIT, EGL_NONE};
     EGLConfig config = NULL;
     EGLint configs = 0;
     EGLContext context;
-    const EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, NULL);
+    const EGLDisplay display =
+        eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, NULL);
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, NULL, NULL) || !eglBindAPI(EGL_OPENGL_API) ||
         !eglChooseConfig(display, configAttributes, &config, 1, &configs) || configs < 1) {
         printf("no surfaceless EGL display with a desktop GL config\n");
@@ -86,15 +87,18 @@ int main(void)
     check(glExtensionName(count) == NULL, "glExtensionName(count) is NULL");
     check(glExtensionName((size_t)-1) == NULL, "glExtensionName(SIZE_MAX) is NULL");
 
-    check(glExtensionIsSupported("GL_ARB_vertex_buffer_object") == 1, "GL_ARB_vertex_buffer_object is supported");
+    check(glExtensionIsSupported("GL_ARB_vertex_buffer_object") == 1,
+          "GL_ARB_vertex_buffer_object is supported");
     check(glExtensionIsSupported("gl_ARB_VERTEX_buffer_OBJECT") == 1, "any letter case is supported");
     check(glExtensionIsSupported("GL_ARB_vertex_buffer_objec") == 0, "a part of a name is not supported");
     check(glExtensionIsSupported("") == 0, "the empty name is not supported");
     check(glExtensionIsSupported(NULL) == 0, "a null name is not supported");
 
-    check(pglGenBuffers && (__eglMustCastToProperFunctionPointerType)pglGenBuffers == eglGetProcAddress("glGenBuffers"),
+    check(pglGenBuffers &&
+              (__eglMustCastToProperFunctionPointerType)pglGenBuffers == eglGetProcAddress("glGenBuffers"),
           "pglGenBuffers is eglGetProcAddress's");
-    check(pglBufferData && (__eglMustCastToProperFunctionPointerType)pglBufferData == eglGetProcAddress("glBufferData"),
+    check(pglBufferData &&
+              (__eglMustCastToProperFunctionPointerType)pglBufferData == eglGetProcAddress("glBufferData"),
           "pglBufferData is eglGetProcAddress's");
     if (failures)
         return 1;
@@ -108,7 +112,8 @@ int main(void)
     check(glGetError() == GL_NO_ERROR, "no GL error");
 
     if (failures == 0)
-        printf("c consumer: registry %d.%d.%d, %lu extension names: all checks passed\n", GLEXTENSION_VERSION_MAJOR,
-               GLEXTENSION_VERSION_MINOR, GLEXTENSION_VERSION_PATCH, (unsigned long)count);
+        printf("c consumer: registry %d.%d.%d, %lu extension names: all checks passed\n",
+               GLEXTENSION_VERSION_MAJOR, GLEXTENSION_VERSION_MINOR, GLEXTENSION_VERSION_PATCH,
+               (unsigned long)count);
     return failures == 0 ? 0 : 1;
 }

@@ -31,7 +31,8 @@ inline int checkRegistry(const char* who)
     for (const char* name : {"GL_ARB_vertex_buffer_object", "gl_arb_vertex_buffer_object",
                              "GL_ARB_VERTEX_BUFFER_OBJECT", "gL_aRb_VeRtEx_BuFfEr_ObJeCt"})
         check(registry.isSupported(name), std::string("isSupported(") + name + ")");
-    for (const char* name : {"GL_ARB_vertex_buffer_objec", "GL_ARB_vertex_buffer_object ", "GL_XYZ_not_there", ""})
+    for (const char* name :
+         {"GL_ARB_vertex_buffer_objec", "GL_ARB_vertex_buffer_object ", "GL_XYZ_not_there", ""})
         check(!registry.isSupported(name), std::string("!isSupported(\"") + name + "\")");
 
     using procAddress = void (*)();
@@ -51,7 +52,8 @@ inline int checkRegistry(const char* who)
     bool loaded = true;
     for (const auto& entry : bufferEntryPoints) {
         const procAddress driver = eglGetProcAddress(entry.name);
-        check(entry.loaded && entry.loaded == driver, std::string("p") + entry.name + " is eglGetProcAddress's");
+        check(entry.loaded && entry.loaded == driver,
+              std::string("p") + entry.name + " is eglGetProcAddress's");
         loaded = loaded && entry.loaded;
     }
     if (!loaded)
@@ -69,7 +71,8 @@ inline int checkRegistry(const char* who)
     pglGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
     const float expected[6] = {0, 1, -1, -2, 4, 5};
     const void* mapped = pglMapBuffer(GL_ARRAY_BUFFER, GL_READ_ONLY);
-    check(mapped && std::memcmp(mapped, expected, sizeof expected) == 0, "the buffer reads back what was put in");
+    check(mapped && std::memcmp(mapped, expected, sizeof expected) == 0,
+          "the buffer reads back what was put in");
     check(!mapped || pglUnmapBuffer(GL_ARRAY_BUFFER), "the buffer unmaps");
     pglDeleteBuffers(1, &buffer);
     check(buffer != 0 && size == static_cast<GLint>(sizeof data), "the buffer has its name and size");

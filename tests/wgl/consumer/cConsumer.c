@@ -40,7 +40,8 @@ int main(void)
     check(named, "every index below the count has a name");
     check(sorted, "the names come sorted byte-wise");
     check(glExtensionName(count) == NULL, "glExtensionName(count) is NULL");
-    check(glExtensionIsSupported("wgl_arb_extensions_string") == 1, "the WGL names are there, in any letter case");
+    check(glExtensionIsSupported("wgl_arb_extensions_string") == 1,
+          "the WGL names are there, in any letter case");
     check(glExtensionIsSupported(NULL) == 0, "a null name is not supported");
     check(glExtensionIsSupported("") == 0, "the empty name is not supported");
     /* Through void (*)(void), the type every function pointer converts to quietly. */

@@ -35,12 +35,14 @@ int main()
     check(!registry.isSupported("GL_XYZ_not_there"), "!isSupported(GL_XYZ_not_there)");
     check(glExtensionCount() == registry.getExtensions().size(), "the C interface counts the same names");
     check(glExtensionIsSupported("GL_ARB_vertex_buffer_object") == 1, "glExtensionIsSupported answers alike");
-    check(pglGenBuffersAsCSeesIt() == static_cast<const void*>(&pglGenBuffers), "C and C++ share pglGenBuffers");
+    check(pglGenBuffersAsCSeesIt() == static_cast<const void*>(&pglGenBuffers),
+          "C and C++ share pglGenBuffers");
 
     // Through void (*)(), the type every function pointer converts to quietly.
     using procAddress = void (*)();
     const procAddress driver = reinterpret_cast<procAddress>(wglGetProcAddress("glGenBuffers"));
-    check(pglGenBuffers && reinterpret_cast<procAddress>(pglGenBuffers) == driver, "pglGenBuffers is wglGetProcAddress's");
+    check(pglGenBuffers && reinterpret_cast<procAddress>(pglGenBuffers) == driver,
+          "pglGenBuffers is wglGetProcAddress's");
     if (failures)
         return 1;
     GLuint buffer = 0;
@@ -51,7 +53,8 @@ int main()
     pglBufferData(GL_ARRAY_BUFFER, sizeof data, data, GL_STATIC_DRAW);
     pglGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
     pglDeleteBuffers(1, &buffer);
-    check(buffer != 0 && size == static_cast<GLint>(sizeof data), "a buffer through the pointers has its size");
+    check(buffer != 0 && size == static_cast<GLint>(sizeof data),
+          "a buffer through the pointers has its size");
     if (failures == 0)
         std::printf("consumer: %u names, buffer of %d bytes: all checks passed\n",
                     static_cast<unsigned>(registry.getExtensions().size()), size);

@@ -25,8 +25,8 @@ static int makeWglContext(void)
     windowClass.hInstance = instance;
     windowClass.lpszClassName = "glExtensionConsumer";
     window = RegisterClassA(&windowClass)
-                 ? CreateWindowA("glExtensionConsumer", "consumer", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, NULL, NULL,
-                                 instance, NULL)
+                 ? CreateWindowA("glExtensionConsumer", "consumer", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, NULL,
+                                 NULL, instance, NULL)
                  : NULL;
     if (!window) {
         printf("no window: %lu\n", GetLastError());

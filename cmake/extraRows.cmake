@@ -15,6 +15,34 @@ if(NOT DEFINED GLEXTENSION_GL_XML)
       "The Khronos XML registry (gl.xml) that extra rows come from")
 endif()
 
+# What the generators from the Khronos XML need: the XML itself (stopping with a
+# message that says what came from it where there is none), Python, and in
+# outVariable the compiler's preprocessor with the system's GL headers on its path,
+# through which the generators read those headers and the table, guards and all, as
+# a build sees them.
+function(glextension_generator_inputs whatComesFromIt outVariable)
+  if(NOT EXISTS "${GLEXTENSION_GL_XML}" OR IS_DIRECTORY "${GLEXTENSION_GL_XML}")
+    # Lines that begin with a space are printed as they are, not wrapped.
+    message(FATAL_ERROR "  GLEXTENSION_GL_XML: no file ${GLEXTENSION_GL_XML}\n"
+                        "  ${whatComesFromIt} come from the Khronos XML: install\n"
+                        "  Debian's khronos-api or set GLEXTENSION_GL_XML to a gl.xml.")
+  endif()
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(Python3_EXECUTABLE ${Python3_EXECUTABLE} PARENT_SCOPE)
+  if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
+    set(preprocessor ${CMAKE_CXX_COMPILER} /nologo /E)
+  else()
+    set(preprocessor ${CMAKE_CXX_COMPILER} -E)
+  endif()
+  get_target_property(glIncludes OpenGL::GL INTERFACE_INCLUDE_DIRECTORIES)
+  foreach(dir IN LISTS glIncludes)
+    if(dir)
+      list(APPEND preprocessor -I${dir})
+    endif()
+  endforeach()
+  set(${outVariable} ${preprocessor} PARENT_SCOPE)
+endfunction()
+
 # Writes glExtensionExtraRows.h into outputDir with the rows of the extensions
 # listed in extensions (or all).
 function(glextension_generate_rows outputDir extensions)
@@ -39,27 +67,7 @@ function(glextension_generate_rows outputDir extensions)
     return()
   endif()
 
-  if(NOT EXISTS "${GLEXTENSION_GL_XML}" OR IS_DIRECTORY "${GLEXTENSION_GL_XML}")
-    # Lines that begin with a space are printed as they are, not wrapped.
-    message(FATAL_ERROR "  GLEXTENSION_GL_XML: no file ${GLEXTENSION_GL_XML}\n"
-                        "  The extra rows of GLEXTENSION_EXTENSIONS come from the Khronos XML: install\n"
-                        "  Debian's khronos-api or set GLEXTENSION_GL_XML to a gl.xml.")
-  endif()
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
-
-  # The generator reads the system's GL headers and the built-in rows through the
-  # compiler's preprocessor, guards and all, as a build sees them.
-  if(CMAKE_CXX_COMPILER_FRONTEND_VARIANT STREQUAL "MSVC")
-    set(preprocessor ${CMAKE_CXX_COMPILER} /nologo /E)
-  else()
-    set(preprocessor ${CMAKE_CXX_COMPILER} -E)
-  endif()
-  get_target_property(glIncludes OpenGL::GL INTERFACE_INCLUDE_DIRECTORIES)
-  foreach(dir IN LISTS glIncludes)
-    if(dir)
-      list(APPEND preprocessor -I${dir})
-    endif()
-  endforeach()
+  glextension_generator_inputs("The extra rows of GLEXTENSION_EXTENSIONS" preprocessor)
 
   # -B: no byte code written into the source tree.
   execute_process(COMMAND ${Python3_EXECUTABLE} -B ${generator} --xml ${GLEXTENSION_GL_XML}

@@ -20,9 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -110,21 +108,21 @@ public:
 
     procAddress getterAddress() const { return knowsGetter ? addressOf(0) : nullptr; }
 
+    // What the fake answers for a name, without recording it.
+    procAddress answerFor(const std::string& name) const
+    {
+        if (name == "glGetStringi")
+            return knowsGetStringi ? reinterpret_cast<procAddress>(&getStringi) : nullptr;
+        if (name == getterName)
+            return getterAddress();
+        const auto found = firstEntryOf.find(name);
+        return found == firstEntryOf.end() ? nullptr : entryAddress(found->second);
+    }
+
     procAddress getProcAddress(const char* name) const override
     {
         fakeBinding::getProcAddress(name); // records the lookup; glGetStringi answers from this fake
-        if (name == std::string("glGetStringi"))
-            return knowsGetStringi ? reinterpret_cast<procAddress>(&getStringi) : nullptr;
-        if (name == std::string(getterName))
-            return getterAddress();
-        static const std::map<std::string, std::size_t> indexOf = [] {
-            std::map<std::string, std::size_t> map;
-            for (std::size_t i = 0; i < knownEntryPoints.size(); ++i)
-                map.emplace(knownEntryPoints[i].name, i);
-            return map;
-        }();
-        const auto found = indexOf.find(name);
-        return found == indexOf.end() ? nullptr : entryAddress(found->second);
+        return answerFor(name);
     }
 
     // A WGL-like binding gives no names without the getter it looked up.
@@ -184,49 +182,15 @@ std::string lowerAscii(const std::string& text)
     return lowered;
 }
 
-// A version name, GL_VERSION_<digit>_<digit> or GL_ES_VERSION_<digit>_<digit>, in
-// any letter case, read into wanted (major, minor, es).
-bool readVersionName(const std::string& name, glExtensionVersion& wanted)
-{
-    const std::string lowered = lowerAscii(name);
-    std::string rest;
-    if (lowered.rfind("gl_version_", 0) == 0) {
-        rest = lowered.substr(11);
-        wanted.es = false;
-    } else if (lowered.rfind("gl_es_version_", 0) == 0) {
-        rest = lowered.substr(14);
-        wanted.es = true;
-    } else {
-        return false;
-    }
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (rest.size() != 3 || !digit(rest[0]) || rest[1] != '_' || !digit(rest[2]))
-        return false;
-    wanted.major = rest[0] - '0';
-    wanted.minor = rest[2] - '0';
-    return true;
-}
-
 // loweredList: the list's names through lowerAscii.
 bool modelSupports(const names& loweredList, const glExtensionVersion& version, const std::string& query)
 {
     if (query.empty())
         return false; // an empty name is no extension
-    glExtensionVersion wanted{};
-    if (readVersionName(query, wanted))
-        return reaches(version, wanted);
+    if (const auto wanted = versionOfRow(query))
+        return reaches(version, *wanted);
     const std::string lowered = lowerAscii(query);
     return std::find(loweredList.begin(), loweredList.end(), lowered) != loweredList.end();
-}
-
-// Whether an entry of this apis token is looked up on a context of version.
-bool takes(const std::string& apis, const glExtensionVersion& version)
-{
-    if (apis == "any")
-        return true;
-    if (version.es)
-        return apis == (version.major >= 2 ? "gles2" : "gles1");
-    return apis == "gl" || (apis == "compatibility" && !version.core);
 }
 
 // What gathering lists; the fake's counters and lookups are checked against the
@@ -271,74 +235,18 @@ bool modelGather(names& list, const fuzzBinding& fake, names& lookups, int& bind
     return true;
 }
 
-// The lookups that loading makes for list, and the pointers it leaves behind: the
-// version rows the context reaches in table order, then the rows of the listed
-// names in list order, each once, each entry only where the context's API takes it.
+// The lookups that loading makes for list, appended to lookups, and the pointers
+// it sets, by the tests' reading of the table (tableOracle.h).
 void modelLoad(const names& list, const fuzzBinding& fake, names& lookups, std::vector<procAddress>& pointers)
 {
     if (!fake.glVersion)
         return;
-    // Every name is looked up once in a build, whichever rows hold it, and its alias
-    // after it where it finds nothing; each pointer is set by the first row that
-    // loads it. Names are counted by the index of their first entry.
-    static const std::map<std::string, std::size_t> firstEntry = [] {
-        std::map<std::string, std::size_t> first;
-        for (std::size_t i = 0; i < knownEntryPoints.size(); ++i)
-            first.emplace(knownEntryPoints[i].name, i);
-        return first;
-    }();
-    std::vector<bool> asked(knownEntryPoints.size(), false);
-    std::vector<bool> stored(knownEntryPoints.size(), false);
-    const auto answer = [&](std::size_t first) {
-        if (!asked[first])
-            lookups.push_back(knownEntryPoints[first].name);
-        asked[first] = true;
-        // glGetStringi, which a version row holds, answers as gathering found it.
-        return knownEntryPoints[first].name == "glGetStringi"
-                   ? (fake.knowsGetStringi ? reinterpret_cast<procAddress>(&fuzzBinding::getStringi)
-                                           : nullptr)
-                   : fake.entryAddress(first);
-    };
-    const auto load = [&](std::size_t i) {
-        const std::size_t first = pointerIndices[i];
-        if (!takes(knownEntryPoints[i].apis, fake.version) || stored[first])
-            return;
-        stored[first] = true;
-        procAddress found = answer(first);
-        const auto alias = tableAliases.find(knownEntryPoints[i].name);
-        if (!found && alias != tableAliases.end())
-            found = answer(firstEntry.at(alias->second));
-        pointers[first] = found;
-    };
-    // Each entry's row read as a version name, once.
-    static const std::vector<std::optional<glExtensionVersion>> rowVersions = [] {
-        std::vector<std::optional<glExtensionVersion>> versions;
-        for (const tableEntry& entry : knownEntryPoints) {
-            glExtensionVersion wanted{};
-            versions.push_back(readVersionName(entry.extension, wanted) ? std::optional(wanted)
-                                                                        : std::nullopt);
-        }
-        return versions;
-    }();
-    for (std::size_t i = 0; i < knownEntryPoints.size(); ++i)
-        if (rowVersions[i] && reaches(fake.version, *rowVersions[i]))
-            load(i);
-    // The entries of each extension row, by its name.
-    static const std::map<std::string, std::vector<std::size_t>> extensionRows = [] {
-        std::map<std::string, std::vector<std::size_t>> rows;
-        for (std::size_t i = 0; i < knownEntryPoints.size(); ++i)
-            if (!rowVersions[i])
-                rows[knownEntryPoints[i].extension].push_back(i);
-        return rows;
-    }();
-    // Each listed row once, however often it is listed.
-    std::set<std::string> loaded;
-    for (const std::string& name : list) {
-        const auto row = extensionRows.find(name);
-        if (row != extensionRows.end()) // a second listing finds every pointer stored
-            for (std::size_t i : row->second)
-                load(i);
-    }
+    const modelBuild build =
+        ::modelLoad(list, fake.version, [&fake](const std::string& name) { return fake.answerFor(name); });
+    lookups.insert(lookups.end(), build.lookups.begin(), build.lookups.end());
+    for (std::size_t i = 0; i < pointers.size(); ++i)
+        if (build.pointers[i])
+            pointers[i] = *build.pointers[i];
 }
 
 // --- Checks ----------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // Test support for the registry: a binding whose strings and entry points the test
-// chooses and which records what it was asked, registries built over any binding,
-// and a walk over the table of known entry points.
+// chooses and which records what it was asked, and registries built over any
+// binding; the table itself as the tests read it is tableOracle.h.
 #pragma once
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "binding.h"
 #include "contextRegistry.h"
 #include "glExtension.h"
+#include "tableOracle.h"
 
 // Registries built over a binding of the test's own, as the one registry is built:
 // its loading sets the p pointers.
@@ -72,244 +73,6 @@ inline std::ostream& operator<<(std::ostream& out, const glExtensionVersion& ver
 {
     return out << version.major << '.' << version.minor << (version.es ? " ES" : "")
                << (version.core ? " core" : "");
-}
-
-// One entry point of the table: its row (an extension or a version), its name, the
-// contexts it is looked up on (the table's apis token), where its p pointer lives and
-// where its member is in a registry's entryPoints(). Addresses and offsets, not a
-// reader function each: thousands of those would take the compiler most of a minute
-// in every file that includes this.
-struct tableEntry {
-    std::string extension;
-    std::string name;
-    std::string apis;
-    void* home;
-    std::size_t offset;
-
-    contextBinding::procAddress pointer() const
-    {
-        contextBinding::procAddress address;
-        std::memcpy(&address, home, sizeof address);
-        return address;
-    }
-    contextBinding::procAddress member(const glExtensionEntryPoints& from) const
-    {
-        contextBinding::procAddress address;
-        std::memcpy(&address, reinterpret_cast<const char*>(&from) + offset, sizeof address);
-        return address;
-    }
-    void store(contextBinding::procAddress address) const { std::memcpy(home, &address, sizeof address); }
-};
-
-// The table as constants, made strings before main: an initialiser of thousands of
-// strings would take the compiler minutes, and as a function-local static it would
-// give the function a large frame to set up on every call, which the fuzzer makes
-// often.
-struct tableConstant {
-    const char* extension;
-    const char* name;
-    const char* apis;
-    void* home;
-    std::size_t offset;
-    operator tableEntry() const { return {extension, name, apis, home, offset}; }
-};
-
-#define REGISTRY_TEST_ENTRY(extension, name, type, apis)                                                     \
-    {#extension, #name, #apis, &p##name, offsetof(glExtensionEntryPoints, name)},
-inline constexpr tableConstant tableConstants[] = {GLEXTENSION_TABLE(REGISTRY_TEST_ENTRY)};
-inline constexpr tableConstant builtinConstants[] = {GLEXTENSION_BUILTIN_TABLE(REGISTRY_TEST_ENTRY)};
-#undef REGISTRY_TEST_ENTRY
-inline const std::vector<tableEntry> knownEntryPoints(std::begin(tableConstants), std::end(tableConstants));
-// The built-in rows alone, without the extra rows a build may add after them.
-inline const std::vector<tableEntry> builtinEntryPoints(std::begin(builtinConstants),
-                                                        std::end(builtinConstants));
-
-// For each entry, the index of the first entry with its name: rows that share a
-// name share its one pointer.
-inline const std::vector<std::size_t> pointerIndices = [] {
-    std::map<std::string, std::size_t> first;
-    std::vector<std::size_t> indices;
-    for (std::size_t i = 0; i < knownEntryPoints.size(); ++i)
-        indices.push_back(first.emplace(knownEntryPoints[i].name, i).first->second);
-    return indices;
-}();
-
-// The version a version row's name stands for (GL_VERSION_3_0, GL_ES_VERSION_3_0);
-// nothing for an extension row.
-inline std::optional<glExtensionVersion> versionOfRow(const std::string& row)
-{
-    int major = 0, minor = 0;
-    char rest = 0;
-    for (const bool es : {false, true}) {
-        const char* const format = es ? "GL_ES_VERSION_%1d_%1d%c" : "GL_VERSION_%1d_%1d%c";
-        if (std::sscanf(row.c_str(), format, &major, &minor, &rest) == 2)
-            return glExtensionVersion{major, minor, es, false};
-    }
-    return std::nullopt;
-}
-
-// Whether a context of this version is of the version row's API and reaches it: no
-// version is below 1.0, and ES 1's versions are reached by ES 1 contexts alone.
-inline bool reaches(const glExtensionVersion& context, const glExtensionVersion& row)
-{
-    if (row.es && row.major == 1 && context.major != 1)
-        return false;
-    return context.major > 0 && row.major > 0 && context.es == row.es &&
-           (context.major > row.major || (context.major == row.major && context.minor >= row.minor));
-}
-
-// Whether an entry of this apis token is looked up on a context of this version.
-inline bool loadsOn(const std::string& apis, const glExtensionVersion& context)
-{
-    if (apis == "any")
-        return true;
-    if (context.es)
-        return apis == (context.major >= 2 ? "gles2" : "gles1");
-    return apis == "gl" || (apis == "compatibility" && !context.core);
-}
-
-// Whether a row loads on a context of this version that lists these names: a
-// version row when the context reaches it, an extension row when it is listed.
-template <typename extensionSet>
-bool rowLoads(const std::string& row, const extensionSet& listed, const glExtensionVersion& context)
-{
-    if (const auto version = versionOfRow(row))
-        return reaches(context, *version);
-    return std::find(listed.begin(), listed.end(), row) != listed.end();
-}
-
-// The entry-point names whose pointers loading sets on a context of this version
-// that lists these names.
-template <typename extensionSet>
-std::set<std::string> loadedNames(const extensionSet& listed, const glExtensionVersion& context)
-{
-    std::set<std::string> names;
-    for (const tableEntry& entry : knownEntryPoints)
-        if (loadsOn(entry.apis, context) && rowLoads(entry.extension, listed, context))
-            names.insert(entry.name);
-    return names;
-}
-
-// The table's row names in table order, versions and extensions.
-inline std::vector<std::string> tableRows()
-{
-    std::vector<std::string> names;
-    for (const tableEntry& entry : knownEntryPoints)
-        if (names.empty() || names.back() != entry.extension)
-            names.push_back(entry.extension);
-    return names;
-}
-
-// The table's extension rows in table order: every row but the version rows.
-inline std::vector<std::string> tableExtensions()
-{
-    std::vector<std::string> names;
-    for (const std::string& row : tableRows())
-        if (!versionOfRow(row))
-            names.push_back(row);
-    return names;
-}
-
-// The entry-point names of one row, in table order.
-inline std::vector<std::string> rowNames(const std::string& extension)
-{
-    std::vector<std::string> names;
-    for (const tableEntry& entry : knownEntryPoints)
-        if (entry.extension == extension)
-            names.push_back(entry.name);
-    return names;
-}
-
-// The entry-point names of one row that a context of this version looks up, in table order.
-inline std::vector<std::string> rowNames(const std::string& extension, const glExtensionVersion& context)
-{
-    std::vector<std::string> names;
-    for (const tableEntry& entry : knownEntryPoints)
-        if (entry.extension == extension && loadsOn(entry.apis, context))
-            names.push_back(entry.name);
-    return names;
-}
-
-// The table's aliases: a command and the one looked up where its own name finds
-// nothing.
-struct aliasConstant {
-    const char* name;
-    const char* alias;
-};
-#define REGISTRY_TEST_ALIAS(name, alias) {#name, #alias},
-inline constexpr aliasConstant aliasConstants[] = {
-    GLEXTENSION_ALIASES(REGISTRY_TEST_ALIAS){nullptr, nullptr}};
-#undef REGISTRY_TEST_ALIAS
-inline const std::map<std::string, std::string> tableAliases = [] {
-    std::map<std::string, std::string> aliases;
-    for (const aliasConstant& pair : aliasConstants)
-        if (pair.name)
-            aliases.emplace(pair.name, pair.alias);
-    return aliases;
-}();
-
-// Whether a binding answers a name.
-using knowsName = std::function<bool(const std::string&)>;
-
-// What loading looks up on a context of this version that lists these names, from a
-// binding that answers the names knows says: the version rows it reaches in table
-// order, then the listed extension rows in list order, each row's entries of the
-// context's API; every name once however many rows hold it or however often it is
-// listed, and a name's alias after it where the binding does not answer it.
-inline std::vector<std::string> loadLookups(
-    const std::vector<std::string>& listed, const glExtensionVersion& context,
-    const knowsName& knows = [](const std::string&) { return true; })
-{
-    std::set<std::string> asked;
-    std::set<std::string> stored;
-    std::vector<std::string> lookups;
-    const auto ask = [&](const std::string& name) {
-        if (asked.insert(name).second)
-            lookups.push_back(name);
-    };
-    const auto load = [&](const std::string& row) {
-        for (const std::string& name : rowNames(row, context)) {
-            if (!stored.insert(name).second)
-                continue;
-            ask(name);
-            const auto alias = tableAliases.find(name);
-            if (!knows(name) && alias != tableAliases.end())
-                ask(alias->second);
-        }
-    };
-    for (const std::string& row : tableRows())
-        if (const auto version = versionOfRow(row); version && reaches(context, *version))
-            load(row);
-    const std::vector<std::string> extensions = tableExtensions();
-    std::set<std::string> loadedRows;
-    for (const std::string& name : listed)
-        if (std::find(extensions.begin(), extensions.end(), name) != extensions.end() &&
-            loadedRows.insert(name).second)
-            load(name);
-    return lookups;
-}
-
-// Reads a command's p pointer when called; null when no row of the table holds it.
-struct pointerReader {
-    const tableEntry* entry;
-    contextBinding::procAddress operator()() const { return entry ? entry->pointer() : nullptr; }
-};
-
-inline pointerReader pointerOf(const std::string& command)
-{
-    for (const tableEntry& entry : knownEntryPoints)
-        if (entry.name == command)
-            return {&entry};
-    return {nullptr};
-}
-
-// Whether every one of these rows is a row of the table.
-inline bool tableHasRows(const std::vector<std::string>& rows)
-{
-    const std::vector<std::string> all = tableRows();
-    return std::all_of(rows.begin(), rows.end(), [&](const std::string& row) {
-        return std::find(all.begin(), all.end(), row) != all.end();
-    });
 }
 
 // The registry never resets its program-wide pointers; tests do, between cases.
@@ -506,12 +269,8 @@ private:
     inline static const fakeBinding* answering = nullptr;
 };
 
-// What a loaded pointer of this name holds over the fake: the fake's answer for the
-// name, or for its alias where it has none.
+// What a loaded pointer of this name holds over the fake.
 inline contextBinding::procAddress resolvedAddress(const fakeBinding& fake, const std::string& name)
 {
-    if (const contextBinding::procAddress own = fake.addressFor(name))
-        return own;
-    const auto alias = tableAliases.find(name);
-    return alias == tableAliases.end() ? nullptr : fake.addressFor(alias->second);
+    return answerWithAlias(name, [&fake](const std::string& asked) { return fake.addressFor(asked); });
 }

@@ -28,7 +28,7 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
-from generateRows import IDENTIFIER, PROBE_END, Refusal, is_identifier
+from generateRows import GL_HEADERS, IDENTIFIER, Refusal, is_identifier, run_probe
 
 # APIs of the XML whose enums a program of the table's commands may need.
 ENUM_APIS = ("gl", "gles2", "gles1")
@@ -57,24 +57,12 @@ def read_table(preprocessor, table_path, rows_dir, work_dir):
     system's GL headers define (None where the preprocessor cannot list them)."""
     probe_dir = os.path.join(work_dir, "dropInProbe")
     os.makedirs(probe_dir, exist_ok=True)
-    headers = ["#ifdef _WIN32", "#include <windows.h>", "#endif", "#include <GL/gl.h>", "#include <GL/glext.h>"]
-    probe = os.path.join(probe_dir, "tableProbe.cpp")
-    with open(probe, "w", encoding="utf-8") as out:
-        out.write("\n".join(headers + [PROBE_END, '#include "glExtensionTable.h"',
-                                       "#define GLEXTENSION_PROBE_POINTER(row, entryPoint, pointerType, apis) "
-                                       "glextensionPointer #entryPoint",
-                                       "GLEXTENSION_POINTERS(GLEXTENSION_PROBE_POINTER)"]) + "\n")
+    lines = ['#include "glExtensionTable.h"',
+             "#define GLEXTENSION_PROBE_POINTER(row, entryPoint, pointerType, apis) glextensionPointer #entryPoint",
+             "GLEXTENSION_POINTERS(GLEXTENSION_PROBE_POINTER)"]
     table_dir = os.path.dirname(os.path.abspath(table_path))
-    arguments = [*preprocessor, f"-I{rows_dir}", f"-I{table_dir}", probe]
-    try:
-        done = subprocess.run(arguments, capture_output=True, text=True, errors="replace", check=False)
-    except OSError as error:
-        raise Refusal(f"cannot run the preprocessor {preprocessor[0]}: {error}")
-    if done.returncode != 0:
-        raise Refusal(f"cannot preprocess {table_path}:\n{done.stderr.strip()}")
-    _, marker, rest = done.stdout.partition(PROBE_END)
-    if not marker:
-        raise Refusal(f"the preprocessor's output of {probe} lacks its marker")
+    _, rest = run_probe(preprocessor, os.path.join(probe_dir, "tableProbe.cpp"), lines, [rows_dir, table_dir],
+                        table_path)
     pointers = list(dict.fromkeys(re.findall(r'glextensionPointer\s*"(\w+)"', rest)))
     if not pointers:
         raise Refusal(f"{table_path} gives no pointers")
@@ -82,7 +70,7 @@ def read_table(preprocessor, table_path, rows_dir, work_dir):
     # The headers' own macros: an enum they define is left to them.
     macros_probe = os.path.join(probe_dir, "macrosProbe.cpp")
     with open(macros_probe, "w", encoding="utf-8") as out:
-        out.write("\n".join(headers) + "\n")
+        out.write("\n".join(GL_HEADERS) + "\n")
     try:
         done = subprocess.run([*preprocessor, "-dM", macros_probe], capture_output=True, text=True,
                               errors="replace", check=False)

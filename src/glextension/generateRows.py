@@ -178,6 +178,27 @@ def type_text(element):
 # --- The built-in rows and the system headers, through the preprocessor ---------------
 
 PROBE_END = "glextensionProbeHeadersEnd"
+# The system's GL headers, as a build includes them.
+GL_HEADERS = ["#ifdef _WIN32", "#include <windows.h>", "#endif", "#include <GL/gl.h>", "#include <GL/glext.h>"]
+
+
+def run_probe(preprocessor, probe, lines, include_dirs, table_path):
+    """Writes probe (the GL headers, a marker, then lines) and runs the preprocessor
+    over it with include_dirs on the path. Returns (what the headers gave, what the
+    lines gave)."""
+    with open(probe, "w", encoding="utf-8") as out:
+        out.write("\n".join(GL_HEADERS + [PROBE_END] + lines) + "\n")
+    arguments = [*preprocessor, *(f"-I{d}" for d in include_dirs), probe]
+    try:
+        done = subprocess.run(arguments, capture_output=True, text=True, errors="replace", check=False)
+    except OSError as error:
+        raise Refusal(f"cannot run the preprocessor {preprocessor[0]}: {error}")
+    if done.returncode != 0:
+        raise Refusal(f"cannot preprocess <GL/gl.h>, <GL/glext.h> and {table_path}:\n{done.stderr.strip()}")
+    headers, marker, rest = done.stdout.partition(PROBE_END)
+    if not marker:
+        raise Refusal(f"the preprocessor's output of {probe} lacks its marker")
+    return headers, rest
 
 
 def preprocess(preprocessor, table_path, xml, work_dir):
@@ -192,8 +213,7 @@ def preprocess(preprocessor, table_path, xml, work_dir):
     names = {b.name for b in xml.blocks if is_identifier(b.name)}
     names.update(e for b in xml.blocks for _, _, enums in b.witnesses() for e in enums if is_identifier(e))
     names = sorted(names)
-    lines = ["#ifdef _WIN32", "#include <windows.h>", "#endif", "#include <GL/gl.h>", "#include <GL/glext.h>",
-             PROBE_END, '#include "glExtensionTable.h"',
+    lines = ['#include "glExtensionTable.h"',
              # Stringized, the tokens stay as written, whatever the headers define.
              "#define GLEXTENSION_PROBE_ENTRY(row, entryPoint, pointerType, apis) "
              "glextensionBuiltinEntry #row #entryPoint #pointerType #apis",
@@ -201,20 +221,9 @@ def preprocess(preprocessor, table_path, xml, work_dir):
              # A defined block macro expands; an undefined one stays its own name.
              "#define GLEXTENSION_PROBE_MACRO(name) glextensionMacro #name name"]
     lines += [f"GLEXTENSION_PROBE_MACRO({name})" for name in names]
-    probe = os.path.join(probe_dir, "rowsProbe.cpp")
-    with open(probe, "w", encoding="utf-8") as out:
-        out.write("\n".join(lines) + "\n")
     table_dir = os.path.dirname(os.path.abspath(table_path))
-    arguments = [*preprocessor, f"-I{probe_dir}", f"-I{table_dir}", probe]
-    try:
-        done = subprocess.run(arguments, capture_output=True, text=True, errors="replace", check=False)
-    except OSError as error:
-        raise Refusal(f"cannot run the preprocessor {preprocessor[0]}: {error}")
-    if done.returncode != 0:
-        raise Refusal(f"cannot preprocess <GL/gl.h>, <GL/glext.h> and {table_path}:\n{done.stderr.strip()}")
-    headers, marker, rest = done.stdout.partition(PROBE_END)
-    if not marker:
-        raise Refusal(f"the preprocessor's output of {probe} lacks its marker")
+    headers, rest = run_probe(preprocessor, os.path.join(probe_dir, "rowsProbe.cpp"), lines,
+                              [probe_dir, table_dir], table_path)
 
     rows = []
     for row, entry_point, _, _ in re.findall(r'glextensionBuiltinEntry\s*"(\w+)"\s*"(\w+)"\s*"(\w+)"\s*"(\w+)"',

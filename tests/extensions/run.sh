@@ -160,7 +160,7 @@ all)
     run "$consumerDir/probe" core "${required[@]}"
 
     pkgConfigConsumer "$work/prefix" static "$probe/probe.cpp" "$work/pkgConfig/probe" -DPROBE_CALLS \
-        -I"$source/tests/install/consumer"
+        -I"$source/tests/install/consumer" -I"$source/tests/support/tableOracle"
     run "$work/pkgConfig/probe" compat "${required[@]}"
 
     # glextinfo walks the same table: its rows include the extra ones, found whole.

@@ -13,37 +13,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "surfacelessContext.h"
+#include "tableOracle.h"
 
 namespace {
-
-using address = void (*)();
-
-// Where each p pointer lives, not a reader function each, which would take the
-// compiler long over thousands of entries.
-struct entry {
-    const char* extension;
-    const char* name;
-    const char* apis;
-    const void* home;
-    address pointer() const
-    {
-        address value;
-        std::memcpy(&value, home, sizeof value);
-        return value;
-    }
-};
-
-#define PROBE_ENTRY(extension, name, type, apis) {#extension, #name, #apis, &p##name},
-const entry table[] = {GLEXTENSION_TABLE(PROBE_ENTRY)};
-const entry builtinTable[] = {GLEXTENSION_BUILTIN_TABLE(PROBE_ENTRY)};
-#undef PROBE_ENTRY
 
 int failures = 0;
 
@@ -55,22 +32,14 @@ void check(bool ok, const std::string& what)
     }
 }
 
-std::vector<std::string> tableRows()
-{
-    std::vector<std::string> rows;
-    for (const entry& e : table)
-        if (rows.empty() || rows.back() != e.extension)
-            rows.emplace_back(e.extension);
-    return rows;
-}
-
 int checkTable(int rows, int entries)
 {
     const std::vector<std::string> names = tableRows();
     const std::set<std::string> distinct(names.begin(), names.end());
-    std::printf("table: %zu rows, %zu entry points\n", names.size(), std::size(table));
+    std::printf("table: %zu rows, %zu entry points\n", names.size(), knownEntryPoints.size());
     check(static_cast<int>(names.size()) == rows, "rows: expected " + std::to_string(rows));
-    check(static_cast<int>(std::size(table)) == entries, "entry points: expected " + std::to_string(entries));
+    check(static_cast<int>(knownEntryPoints.size()) == entries,
+          "entry points: expected " + std::to_string(entries));
     check(distinct.size() == names.size(), "each extension is one run of the table");
     return failures ? 1 : 0;
 }
@@ -89,26 +58,18 @@ bool makeContext(bool core)
     return makeSurfacelessContext(core ? coreAttributes : nullptr);
 }
 
-// The desktop version of a version row's name (GL_VERSION_4_5 is 45), or 0: ES rows
-// never load on these desktop contexts.
-int desktopVersionOf(const std::string& row)
+// The desktop context's version as GL_VERSION says it, of the profile asked for.
+glExtensionVersion contextVersion(bool core)
 {
-    int major = 0, minor = 0;
-    char rest = 0;
-    return std::sscanf(row.c_str(), "GL_VERSION_%1d_%1d%c", &major, &minor, &rest) == 2 ? major * 10 + minor
-                                                                                        : 0;
-}
-
-// The context's version as GL_VERSION says it, 45 for 4.5.
-int contextVersion()
-{
-    int major = 0, minor = 0;
+    glExtensionVersion version{0, 0, false, core};
     const char* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    return text && std::sscanf(text, "%d.%d", &major, &minor) == 2 ? major * 10 + minor : 0;
+    if (!text || std::sscanf(text, "%d.%d", &version.major, &version.minor) != 2)
+        return {0, 0, false, core};
+    return version;
 }
 
 // The context's GL extension names, asked the way its profile answers.
-std::set<std::string> contextNames(bool core)
+std::vector<std::string> contextNames(bool core)
 {
     std::set<std::string> names;
     if (core) {
@@ -127,7 +88,7 @@ std::set<std::string> contextNames(bool core)
                 names.insert(all.substr(begin, space - begin));
         }
     }
-    return names;
+    return {names.begin(), names.end()};
 }
 
 #ifdef PROBE_CALLS
@@ -203,31 +164,27 @@ int checkContext(bool core, const std::vector<std::string>& required)
     // GL string, which it would refuse with GL_INVALID_ENUM.
     const GLenum buildError = glGetError();
     check(buildError == GL_NO_ERROR, "building the registry left GL error " + std::to_string(buildError));
-    const std::set<std::string> listed = contextNames(core);
+    const std::vector<std::string> listedNames = contextNames(core);
+    const std::set<std::string> listed(listedNames.begin(), listedNames.end());
 
-    // A pointer is loaded exactly when one of the rows that hold its name loads it: a
-    // version row the context reaches or an extension row it lists, by an entry of
-    // its profile.
-    const int version = contextVersion();
-    check(version >= 30, "the context is GL 3.0 or later");
-    std::map<std::string, bool> pointerListed;
-    for (const entry& e : table) {
-        const std::string apis = e.apis;
-        const bool forProfile = apis == "any" || apis == "gl" || (apis == "compatibility" && !core);
-        const int rowVersion = desktopVersionOf(e.extension);
-        const bool rowLoads = rowVersion ? version >= rowVersion : listed.count(e.extension) > 0;
-        pointerListed[e.name] = pointerListed[e.name] || (forProfile && rowLoads);
-    }
-    for (const entry& e : table) {
-        const address expected = pointerListed[e.name] ? eglGetProcAddress(e.name) : nullptr;
-        check(e.pointer() == expected,
-              std::string(e.name) + " of " + e.extension +
-                  (pointerListed[e.name] ? ": not the binding's lookup" : ": not null"));
+    // A pointer is what a build by the table's rules sets it to: the binding's
+    // lookup (or its alias's) where a version row the context reaches or an
+    // extension row it lists holds the name by an entry of its profile, else null.
+    const glExtensionVersion version = contextVersion(core);
+    check(version.major >= 3, "the context is GL 3.0 or later");
+    const modelBuild build = modelLoad(listedNames, version, [](const std::string& name) {
+        return reinterpret_cast<tableAddress>(eglGetProcAddress(name.c_str()));
+    });
+    for (std::size_t i = 0; i < knownEntryPoints.size(); ++i) {
+        const tableEntry& e = knownEntryPoints[i];
+        check(e.pointer() == build.pointerOf(i),
+              e.name + " of " + e.extension +
+                  (build.pointers[pointerIndices[i]] ? ": not the binding's lookup" : ": not null"));
     }
 
     const std::vector<std::string> rows = tableRows();
     std::set<std::string> builtin;
-    for (const entry& e : builtinTable)
+    for (const tableEntry& e : builtinEntryPoints)
         builtin.insert(e.extension);
     const std::size_t builtinRows = builtin.size();
     std::size_t listedRows = 0, listedExtra = 0, loadedEntryPoints = 0;
@@ -236,13 +193,13 @@ int checkContext(bool core, const std::vector<std::string>& required)
             ++listedRows;
             listedExtra += i >= builtinRows;
         }
-    for (const entry& e : table)
+    for (const tableEntry& e : knownEntryPoints)
         loadedEntryPoints += e.pointer() != nullptr;
     std::printf(
         "%s: %zu rows (%zu extra), %zu entry points; listed and loaded: %zu rows (%zu extra), %zu entry "
         "points non-null\n",
-        core ? "core" : "compatibility", rows.size(), rows.size() - builtinRows, std::size(table), listedRows,
-        listedExtra, loadedEntryPoints);
+        core ? "core" : "compatibility", rows.size(), rows.size() - builtinRows, knownEntryPoints.size(),
+        listedRows, listedExtra, loadedEntryPoints);
     check(listedExtra < rows.size() - builtinRows, "at least one extra row is not listed, and so stays null");
 
     for (const std::string& name : required) {

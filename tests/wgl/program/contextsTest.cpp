@@ -15,24 +15,10 @@
 #include "wglTestSupport.h"
 
 using wglTest::contextDescription;
-using wglTest::loadedEntryPoint;
+using wglTest::pointersNow;
+using wglTest::tablePointers;
 
 namespace {
-
-std::vector<loadedEntryPoint> pointersNow()
-{
-    return {GLEXTENSION_TABLE(LOADED_ENTRY_POINT)};
-}
-
-bool samePointers(const std::vector<loadedEntryPoint>& a, const std::vector<loadedEntryPoint>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].pointer != b[i].pointer)
-            return false;
-    return true;
-}
 
 bool sameVersion(const glExtensionVersion& version, const contextDescription& context)
 {
@@ -65,7 +51,7 @@ int checkAnswers(wglTest::checker& check, const std::string& what, const glExten
 void checkPointers(wglTest::checker& check, const std::string& what, const contextDescription& context)
 {
     wglTest::checkEntryPoints(check, what + " p pointer", pointersNow(), context);
-    check(samePointers(pointersNow(), wglTest::entryPointsOf(glExtension::getInstance())),
+    check(pointersNow() == wglTest::entryPointsOf(glExtension::getInstance()),
           what + ": the p pointers equal getInstance().entryPoints()");
     check(reinterpret_cast<wglTest::procAddress>(pwglGetExtensionsStringARB) ==
               wglTest::driverLookup("wglGetExtensionsStringARB"),
@@ -111,7 +97,7 @@ int main()
     glExtension& one = glExtension::getInstance();
     checkAnswers(check, "the one registry", one, compatibilityContext);
     checkPointers(check, "first build", compatibilityContext);
-    const std::vector<loadedEntryPoint> firstPointers = pointersNow();
+    const tablePointers firstPointers = pointersNow();
     const auto firstGetter = pwglGetExtensionsStringARB;
 
     const glExtension& compatibilityRegistry = glExtension::forCurrentContext();
@@ -136,10 +122,10 @@ int main()
     check(&coreRegistry == &glExtension::forCurrentContext(), "the core context gives back its registry");
     const int coreLoaded = checkAnswers(check, "core registry", coreRegistry, coreContext);
     int differing = 0;
-    const std::vector<loadedEntryPoint> compatibilityEntries = wglTest::entryPointsOf(compatibilityRegistry);
-    const std::vector<loadedEntryPoint> coreEntries = wglTest::entryPointsOf(coreRegistry);
+    const tablePointers compatibilityEntries = wglTest::entryPointsOf(compatibilityRegistry);
+    const tablePointers coreEntries = wglTest::entryPointsOf(coreRegistry);
     for (std::size_t i = 0; i < coreEntries.size(); ++i)
-        differing += compatibilityEntries[i].pointer != coreEntries[i].pointer;
+        differing += compatibilityEntries[i] != coreEntries[i];
     std::printf("entry points loaded: %d on the compatibility context, %d on the core one, %d table entries "
                 "differ; names: %zu and %zu\n",
                 compatibilityLoaded, coreLoaded, differing, compatibilityContext.names.size(),
@@ -151,11 +137,11 @@ int main()
           "the one registry keeps the first context's names");
     check(sameVersion(one.version(), compatibilityContext),
           "the one registry keeps the first context's version, not " + describe(one.version()));
-    check(samePointers(pointersNow(), firstPointers), "the p pointers stay the first context's");
+    check(pointersNow() == firstPointers, "the p pointers stay the first context's");
     check(pwglGetExtensionsStringARB == firstGetter, "pwglGetExtensionsStringARB stays the first context's");
     check(compatibilityRegistry.getExtensions() == compatibilityContext.names &&
               sameVersion(compatibilityRegistry.version(), compatibilityContext) &&
-              samePointers(wglTest::entryPointsOf(compatibilityRegistry), compatibilityEntries),
+              wglTest::entryPointsOf(compatibilityRegistry) == compatibilityEntries,
           "the compatibility registry answers as before while the core context is current");
 
     // Back and forth: the per-thread cache and the map agree.
@@ -246,8 +232,8 @@ int main()
     one.rebuild();
     check(one.getExtensions().empty() && glExtensionCount() == 0, "rebuilt with no context: no names");
     bool allNull = pwglGetExtensionsStringARB == nullptr;
-    for (const loadedEntryPoint& entry : pointersNow())
-        allNull = allNull && entry.pointer == nullptr;
+    for (const wglTest::procAddress pointer : pointersNow())
+        allNull = allNull && pointer == nullptr;
     check(allNull, "rebuilt with no context: every p pointer is null");
     const glExtension& noRegistry = glExtension::forCurrentContext();
     check(noRegistry.getExtensions().empty() && !noRegistry.isSupported("WGL_ARB_create_context") &&

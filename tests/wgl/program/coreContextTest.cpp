@@ -75,8 +75,7 @@ int main()
     check(listed == expected,
           "the list is glGetStringi's and WGL's names, sorted: " + wglTest::difference(listed, expected));
 
-    const wglTest::loadedEntryPoint loaded[] = {GLEXTENSION_TABLE(LOADED_ENTRY_POINT)};
-    const wglTest::listedPointers seen = wglTest::checkListedPointers(check, loaded, listed);
+    const wglTest::listedPointers seen = wglTest::checkListedPointers(check, listed);
     std::printf("core 4.5 under WGL: %zu names, %d known rows listed, %d pointers loaded\n", listed.size(),
                 seen.rows, seen.loaded);
 

@@ -16,7 +16,6 @@
 #include "wglTestSupport.h"
 
 using wglTest::contains;
-using wglTest::loadedEntryPoint;
 using wglTest::procAddress;
 
 int main()
@@ -64,16 +63,15 @@ int main()
         check(registry.isSupported(name), std::string("isSupported(") + name + ")");
     }
 
-    const loadedEntryPoint loaded[] = {GLEXTENSION_TABLE(LOADED_ENTRY_POINT)};
-    const wglTest::listedPointers seen = wglTest::checkListedPointers(check, loaded, expected);
-    for (const loadedEntryPoint* entry : seen.missing)
-        std::printf("note: %s is listed but the driver has no %s\n", entry->extension, entry->name);
+    const wglTest::listedPointers seen = wglTest::checkListedPointers(check, expected);
+    for (const tableEntry* entry : seen.missing)
+        std::printf("note: %s is listed but the driver has no %s\n", entry->extension.c_str(),
+                    entry->name.c_str());
     std::printf("entry points listed but missing in the driver: %zu\n", seen.missing.size());
     // The binding's own entry points are loaded whenever their rows are listed.
-    for (const loadedEntryPoint& entry : loaded)
-        if (std::string(entry.extension).rfind("WGL_", 0) == 0)
-            check(!contains(expected, entry.extension) || entry.pointer,
-                  std::string("p") + entry.name + " is loaded");
+    for (const tableEntry& entry : knownEntryPoints)
+        if (entry.extension.rfind("WGL_", 0) == 0)
+            check(!contains(expected, entry.extension) || entry.pointer(), "p" + entry.name + " is loaded");
 
     // The loaded pointers are callable WGL and GL functions.
     if (pwglSwapIntervalEXT && pwglGetSwapIntervalEXT) {

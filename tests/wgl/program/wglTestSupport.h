@@ -1,7 +1,8 @@
 // What the WGL test programs share: a hidden window with a legacy WGL context
 // made current (by tools/glcontext's maker), a raw lookup that bypasses the
 // registry, the table's pointers as they stand, what the driver says of the current
-// context, and check helpers.
+// context, and check helpers; the table itself as the tests read it is
+// tests/support/tableOracle/tableOracle.h.
 #pragma once
 
 #include <windows.h>
@@ -13,13 +14,13 @@
 #include <glExtension.h>
 
 #include "glContextWGL.h"
+#include "tableOracle.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -132,40 +133,31 @@ inline std::vector<std::string> splitNames(const char* text)
     return names;
 }
 
-// One entry of the registry's table with the pointer it holds, listed by
-// {GLEXTENSION_TABLE(LOADED_ENTRY_POINT)} where glExtension.h is included.
-struct loadedEntryPoint {
-    const char* extension;
-    const char* name;
-    procAddress pointer;
-    const char* apis;
-};
+// The table's pointers as they stand, one for each entry of knownEntryPoints: the
+// p pointers, or one registry's entryPoints().
+using tablePointers = std::vector<procAddress>;
 
-#define LOADED_ENTRY_POINT(extension, name, type, apis)                                                      \
-    {#extension, #name, reinterpret_cast<wglTest::procAddress>(p##name), #apis},
-
-// The same entries with the pointers of one registry's entryPoints(), read at each
-// member's offset (a reader function per entry would take the compiler long).
-inline std::vector<loadedEntryPoint> entryPointsOf(const glExtension& registry)
+inline tablePointers pointersNow()
 {
-    struct member {
-        const char* row;
-        const char* name;
-        const char* apis;
-        std::size_t offset;
-    };
-#define WGLTEST_ENTRY_POINT_MEMBER(row, name, type, apis)                                                    \
-    {#row, #name, #apis, offsetof(glExtensionEntryPoints, name)},
-    static const member members[] = {GLEXTENSION_TABLE(WGLTEST_ENTRY_POINT_MEMBER)};
-#undef WGLTEST_ENTRY_POINT_MEMBER
-    const auto* from = reinterpret_cast<const char*>(&registry.entryPoints());
-    std::vector<loadedEntryPoint> entries;
-    for (const member& entry : members) {
-        procAddress pointer;
-        std::memcpy(&pointer, from + entry.offset, sizeof pointer);
-        entries.push_back({entry.row, entry.name, pointer, entry.apis});
-    }
-    return entries;
+    tablePointers pointers;
+    for (const tableEntry& entry : knownEntryPoints)
+        pointers.push_back(entry.pointer());
+    return pointers;
+}
+
+inline tablePointers entryPointsOf(const glExtension& registry)
+{
+    tablePointers pointers;
+    for (const tableEntry& entry : knownEntryPoints)
+        pointers.push_back(entry.member(registry.entryPoints()));
+    return pointers;
+}
+
+// The pointer of the first entry of that name; null when the table has none.
+inline procAddress pointerNamed(const tablePointers& pointers, const std::string& name)
+{
+    const auto first = firstEntryOf.find(name);
+    return first == firstEntryOf.end() ? nullptr : pointers[first->second];
 }
 
 inline bool contains(const std::vector<std::string>& names, const std::string& name)
@@ -221,30 +213,6 @@ inline contextDescription describeCurrentContext()
     return described;
 }
 
-// Whether a table entry is to be loaded on the described context: its row is a
-// version the context reaches (GL_VERSION_x_y on desktop GL, GL_ES_VERSION_x_y on
-// ES) or a listed name, and its apis token takes the context's API.
-inline bool loadsEntry(const loadedEntryPoint& entry, const contextDescription& context)
-{
-    const std::string apis = entry.apis;
-    const bool apiTaken = apis == "any" || (apis == "gl" && !context.es) ||
-                          (apis == "compatibility" && !context.es && !context.core) ||
-                          (apis == "gles1" && context.es && context.major < 2) ||
-                          (apis == "gles2" && context.es && context.major >= 2);
-    if (!apiTaken)
-        return false;
-    int major = 0, minor = 0;
-    char end = 0;
-    if (std::sscanf(entry.extension, "GL_VERSION_%d_%d%c", &major, &minor, &end) == 2 && !context.es)
-        return context.major > major || (context.major == major && context.minor >= minor);
-    if (std::sscanf(entry.extension, "GL_ES_VERSION_%d_%d%c", &major, &minor, &end) == 2 && context.es)
-        return context.major > major || (context.major == major && context.minor >= minor);
-    if (std::strncmp(entry.extension, "GL_VERSION_", 11) == 0 ||
-        std::strncmp(entry.extension, "GL_ES_VERSION_", 14) == 0)
-        return false;
-    return contains(context.names, entry.extension);
-}
-
 // What one sorted list has that the other lacks, duplicates counted.
 inline std::string difference(const std::vector<std::string>& got, const std::vector<std::string>& expected)
 {
@@ -286,78 +254,51 @@ private:
     int failed = 0;
 };
 
-// The driver's answer for a command as the registry stores it: its own name's, or
-// where that is null, its alias's of the table.
-inline procAddress driverAnswer(const std::string& name)
+// Every one of pointers is what a build on the current context, described by
+// context, sets it to: the driver's answer for its name (or its alias's) where some
+// row that holds the name loads there, and null otherwise (one pointer per
+// command, whichever rows carry it). Returns how many are loaded; missing gets the
+// entries to be loaded that the driver has no answer for.
+inline int checkEntryPoints(checker& check, const std::string& what, const tablePointers& pointers,
+                            const contextDescription& context,
+                            std::vector<const tableEntry*>* missing = nullptr)
 {
-    static const std::map<std::string, std::string> aliases = [] {
-        std::map<std::string, std::string> pairs;
-#define WGLTEST_ALIAS(command, alias) pairs.emplace(#command, #alias);
-        GLEXTENSION_ALIASES(WGLTEST_ALIAS)
-#undef WGLTEST_ALIAS
-        return pairs;
-    }();
-    if (const procAddress own = driverLookup(name.c_str()))
-        return own;
-    const auto alias = aliases.find(name);
-    return alias == aliases.end() ? nullptr : driverLookup(alias->second.c_str());
-}
-
-// Every pointer of entries is the driver's answer for its name on the current
-// context, described by context, when some entry of that name is to be loaded
-// there, and null otherwise (one pointer per command, whichever rows carry it).
-// Returns how many are loaded; missing gets the entries to be loaded that the
-// driver has no answer for.
-inline int checkEntryPoints(checker& check, const std::string& what,
-                            const std::vector<loadedEntryPoint>& entries, const contextDescription& context,
-                            std::vector<const loadedEntryPoint*>* missing = nullptr)
-{
-    std::map<std::string, bool> loads;
-    for (const loadedEntryPoint& entry : entries)
-        loads[entry.name] = loads[entry.name] || loadsEntry(entry, context);
+    const glExtensionVersion version{context.major, context.minor, context.es, context.core};
+    const modelBuild build =
+        modelLoad(context.names, version, [](const std::string& name) { return driverLookup(name.c_str()); });
     int loaded = 0;
-    std::map<std::string, bool> checked;
-    for (const loadedEntryPoint& entry : entries) {
-        if (checked[entry.name])
+    for (std::size_t i = 0; i < knownEntryPoints.size(); ++i) {
+        if (pointerIndices[i] != i)
             continue;
-        checked[entry.name] = true;
-        const procAddress expected = loads[entry.name] ? driverAnswer(entry.name) : nullptr;
-        check(entry.pointer == expected,
-              what + ": " + entry.name + (loads[entry.name] ? " is the driver's" : " is null"));
-        if (missing && loads[entry.name] && !expected)
+        const tableEntry& entry = knownEntryPoints[i];
+        const bool loads = build.pointers[i].has_value();
+        const procAddress expected = build.pointerOf(i);
+        check(pointers[i] == expected, what + ": " + entry.name + (loads ? " is the driver's" : " is null"));
+        if (missing && loads && !expected)
             missing->push_back(&entry);
-        loaded += entry.pointer != nullptr;
+        loaded += pointers[i] != nullptr;
     }
     return loaded;
 }
 
 // What checkListedPointers saw beside its checks.
 struct listedPointers {
-    int rows = 0;                                 // extension rows of the table that are listed
-    int loaded = 0;                               // pointers that are not null
-    std::vector<const loadedEntryPoint*> missing; // to be loaded, but the driver has no such name
+    int rows = 0;                           // extension rows of the table that are listed
+    int loaded = 0;                         // pointers that are not null
+    std::vector<const tableEntry*> missing; // to be loaded, but the driver has no such name
 };
 
 // The p pointers against the driver on the current context, whose registry lists
 // listed: those of the rows that load (the listed extension rows, the versions the
-// context reaches) are the driver's answers, the rest null. loaded is
-// {GLEXTENSION_TABLE(LOADED_ENTRY_POINT)}.
-template <std::size_t size>
-listedPointers checkListedPointers(checker& check, const loadedEntryPoint (&loaded)[size],
-                                   const std::vector<std::string>& listed)
+// context reaches) are the driver's answers, the rest null.
+inline listedPointers checkListedPointers(checker& check, const std::vector<std::string>& listed)
 {
     contextDescription context = describeCurrentContext();
     context.names = listed;
     listedPointers seen;
-    std::string previous;
-    for (const loadedEntryPoint& entry : loaded) {
-        if (contains(listed, entry.extension) && entry.extension != previous)
-            ++seen.rows;
-        previous = entry.extension;
-    }
-    seen.loaded = checkEntryPoints(check, "p pointer",
-                                   std::vector<loadedEntryPoint>(std::begin(loaded), std::end(loaded)),
-                                   context, &seen.missing);
+    for (const std::string& row : tableExtensions())
+        seen.rows += contains(listed, row);
+    seen.loaded = checkEntryPoints(check, "p pointer", pointersNow(), context, &seen.missing);
     return seen;
 }
 

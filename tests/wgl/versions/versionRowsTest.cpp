@@ -14,22 +14,11 @@
 #include "wglTestSupport.h"
 
 using wglTest::contextDescription;
-using wglTest::loadedEntryPoint;
+using wglTest::pointerNamed;
+using wglTest::pointersNow;
+using wglTest::tablePointers;
 
 namespace {
-
-std::vector<loadedEntryPoint> pointersNow()
-{
-    return {GLEXTENSION_TABLE(LOADED_ENTRY_POINT)};
-}
-
-wglTest::procAddress pointerNamed(const std::vector<loadedEntryPoint>& entries, const std::string& name)
-{
-    for (const loadedEntryPoint& entry : entries)
-        if (name == entry.name)
-            return entry.pointer;
-    return nullptr;
-}
 
 bool sameVersion(const glExtensionVersion& version, const contextDescription& context)
 {
@@ -92,9 +81,9 @@ int main()
     // GL_VERSION_3_0's commands: none of them is in opengl32.dll's export table,
     // where GL 1.1's are.
     std::vector<const char*> version30;
-    for (const loadedEntryPoint& entry : pointersNow())
-        if (std::string(entry.extension) == "GL_VERSION_3_0")
-            version30.push_back(entry.name);
+    for (const tableEntry& entry : knownEntryPoints)
+        if (entry.extension == "GL_VERSION_3_0")
+            version30.push_back(entry.name.c_str());
     check(!version30.empty(), "the build has a GL_VERSION_3_0 row");
     const HMODULE opengl = GetModuleHandleA("opengl32.dll");
     check(opengl && GetProcAddress(opengl, "glBindTexture") && GetProcAddress(opengl, "glDrawArrays"),
@@ -111,7 +100,7 @@ int main()
     glExtension& one = glExtension::getInstance();
     check(sameVersion(one.version(), coreContext), "version() is the core context's");
     checkVersionQueries(check, "core", one, coreContext);
-    const std::vector<loadedEntryPoint> pointers = pointersNow();
+    const tablePointers pointers = pointersNow();
     const int loaded = wglTest::checkEntryPoints(check, "core p pointer", pointers, coreContext);
     wglTest::checkEntryPoints(check, "core entryPoints()", wglTest::entryPointsOf(one), coreContext);
     int version30Loaded = 0;
@@ -125,10 +114,10 @@ int main()
     // GL_VERSION_4_6, above a 4.5 context: null (checked above), though the driver
     // answers for some of its commands.
     int above = 0, answered = 0;
-    for (const loadedEntryPoint& entry : pointers)
-        if (std::string(entry.extension) == "GL_VERSION_4_6") {
+    for (const tableEntry& entry : knownEntryPoints)
+        if (entry.extension == "GL_VERSION_4_6") {
             ++above;
-            answered += wglTest::driverLookup(entry.name) != nullptr;
+            answered += wglTest::driverLookup(entry.name.c_str()) != nullptr;
         }
     check(above > 0, "the build has a GL_VERSION_4_6 row");
     std::printf("GL_VERSION_4_6: %d entries, %d of them answered by the driver\n", above, answered);
@@ -166,7 +155,7 @@ int main()
     check(sameVersion(onCompatibility.version(), compatibilityContext),
           "the compatibility registry's version() is its context's");
     checkVersionQueries(check, "compatibility", onCompatibility, compatibilityContext);
-    const std::vector<loadedEntryPoint> compatibilityEntries = wglTest::entryPointsOf(onCompatibility);
+    const tablePointers compatibilityEntries = wglTest::entryPointsOf(onCompatibility);
     wglTest::checkEntryPoints(check, "compatibility entryPoints()", compatibilityEntries,
                               compatibilityContext);
     for (const char* name : removedFromCore)

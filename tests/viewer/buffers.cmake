@@ -5,7 +5,7 @@ include(GoogleTest)
 
 foreach(preload hideVboExtension hideEntryPoint)
   add_library(${preload} MODULE preload/${preload}.cpp)
-  target_link_libraries(${preload} PRIVATE OpenGL::OpenGL OpenGL::GLX ${CMAKE_DL_LIBS})
+  target_link_libraries(${preload} PRIVATE OpenGL::OpenGL OpenGL::GLX preloadHiddenNames ${CMAKE_DL_LIBS})
 endforeach()
 
 add_executable(buffersTest buffersTest.cpp)

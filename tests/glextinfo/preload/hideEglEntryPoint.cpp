@@ -4,26 +4,9 @@
 #include <EGL/egl.h>
 #include <dlfcn.h>
 
-#include <cstdlib>
-#include <cstring>
+#include "hiddenNames.h"
 
 namespace {
-
-bool isHidden(const char* name)
-{
-    const char* hidden = std::getenv("HIDE_EGL_ENTRY_POINTS");
-    if (!name || !hidden)
-        return false;
-    const std::size_t length = std::strlen(name);
-    for (const char* at = hidden; *at;) {
-        const char* comma = std::strchr(at, ',');
-        const std::size_t size = comma ? static_cast<std::size_t>(comma - at) : std::strlen(at);
-        if (size == length && std::strncmp(at, name, length) == 0)
-            return true;
-        at += size + (comma ? 1 : 0);
-    }
-    return false;
-}
 
 using lookupProc = __eglMustCastToProperFunctionPointerType (*)(const char*);
 
@@ -32,7 +15,7 @@ using lookupProc = __eglMustCastToProperFunctionPointerType (*)(const char*);
 extern "C" __attribute__((visibility("default"))) __eglMustCastToProperFunctionPointerType
 eglGetProcAddress(const char* name)
 {
-    if (isHidden(name))
+    if (isHiddenName(name, "HIDE_EGL_ENTRY_POINTS"))
         return nullptr;
     static const auto next = reinterpret_cast<lookupProc>(dlsym(RTLD_NEXT, "eglGetProcAddress"));
     return next ? next(name) : nullptr;

@@ -9,10 +9,7 @@
 #include <set>
 #include <sstream>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-#include <GL/gl.h>
+#include "glErrors.h"
 
 namespace {
 
@@ -77,23 +74,6 @@ bool namesSource(const char* sources, const char* extension)
         if (token == extension)
             return true;
     return false;
-}
-
-// Takes the errors that others left, so that the next one read is the query's own;
-// false when they do not stop (a lost context answers the same error every time).
-bool clearErrors()
-{
-    for (int i = 0; i < 16; ++i)
-        if (glGetError() == GL_NO_ERROR)
-            return true;
-    return false;
-}
-
-bool queryFailed()
-{
-    const bool failed = glGetError() != GL_NO_ERROR;
-    clearErrors();
-    return failed;
 }
 
 // glGet writes as many values as the query has, which no table says: each query is

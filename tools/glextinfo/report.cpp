@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "glErrors.h"
 #include "glExtension.h"
 #include "rowModel.h"
 
@@ -22,15 +23,6 @@ bool ofAnotherBinding(const std::string& row, const std::string& binding)
     for (const char* prefix : {"EGL_", "GLX_", "WGL_"})
         if (row.rfind(prefix, 0) == 0)
             return row.compare(0, binding.size() + 1, binding + '_') != 0;
-    return false;
-}
-
-// Takes the errors that others left; false when they never stop (a lost context).
-bool clearErrors()
-{
-    for (int i = 0; i < 16; ++i)
-        if (glGetError() == GL_NO_ERROR)
-            return true;
     return false;
 }
 
@@ -49,9 +41,7 @@ std::optional<GLint> safeInteger(GLenum name)
     clearErrors();
     GLint value = 0;
     glGetIntegerv(name, &value);
-    const bool failed = glGetError() != GL_NO_ERROR;
-    clearErrors();
-    if (failed)
+    if (queryFailed())
         return std::nullopt;
     return value;
 }

@@ -72,8 +72,9 @@ class contextRegistry;
 class glExtension {
 public:
     // The one registry, whose entry points are the p pointers. It is built by the
-    // first call to this, getExtensions() or isSupported() made while a GL context is
-    // current; until then it holds nothing and binds to nothing.
+    // first of its calls made while a GL context is current: this one,
+    // isSupported(), getExtensions(), entryPoints(), version() or a call of the C
+    // interface; until then it holds nothing and binds to nothing.
     GLEXTENSION_API static glExtension& getInstance();
 
     // The registry of the context current on the calling thread, built on its first

@@ -17,36 +17,21 @@
 #include <pugixml.hpp>
 
 #include "glExtension.h"
+#include "tableOracle.h"
 
 namespace {
 
-struct row {
-    std::string extension;
-    std::string name;
-    std::string type;
-    std::string apis;
-};
-
-// The table as constants, made strings at run time: an initialiser of thousands of
-// strings would take the compiler minutes.
-struct tableRow {
-    const char* extension;
-    const char* name;
-    const char* type;
-    const char* apis;
-    operator row() const { return {extension, name, type, apis}; }
-};
-
-#define KHRONOS_TEST_ENTRY(extension, name, type, apis) {#extension, #name, #type, #apis},
-constexpr tableRow tableRows[] = {GLEXTENSION_TABLE(KHRONOS_TEST_ENTRY)};
-constexpr tableRow builtinTableRows[] = {GLEXTENSION_BUILTIN_TABLE(KHRONOS_TEST_ENTRY)};
-#undef KHRONOS_TEST_ENTRY
-const std::vector<row> table(std::begin(tableRows), std::end(tableRows));
-const std::vector<row> builtinTable(std::begin(builtinTableRows), std::end(builtinTableRows));
+// The table as the tests read it (tableOracle.h).
+const std::vector<tableEntry>& table = knownEntryPoints;
+const std::vector<tableEntry>& builtinTable = builtinEntryPoints;
 
 // The getter is no row's, but the registry looks it up by name as well.
-const row getter = {"WGL_ARB_extensions_string", "wglGetExtensionsStringARB",
-                    "PFNWGLGETEXTENSIONSSTRINGARBPROC", "any"};
+const tableEntry getter = {"WGL_ARB_extensions_string",
+                           "wglGetExtensionsStringARB",
+                           "PFNWGLGETEXTENSIONSSTRINGARBPROC",
+                           "any",
+                           nullptr,
+                           0};
 
 // Entry points filed under a row whose command list in the registry lacks them
 // and that are not the core name of one of its own commands either: the table
@@ -211,16 +196,16 @@ protected:
 khronosRegistry* khronosTableTest::gl = nullptr;
 khronosRegistry* khronosTableTest::wgl = nullptr;
 
-std::vector<row> allEntries()
+std::vector<tableEntry> allEntries()
 {
-    std::vector<row> entries = table;
+    std::vector<tableEntry> entries = table;
     entries.push_back(getter);
     return entries;
 }
 
 TEST_F(khronosTableTest, everyRowIsARealExtensionAndEveryEntryPointARealCommand)
 {
-    for (const row& entry : allEntries()) {
+    for (const tableEntry& entry : allEntries()) {
         const khronosRegistry& registry = registryOf(entry.extension);
         const bool isVersion = entry.extension.find("VERSION") != std::string::npos;
         if (isVersion)
@@ -235,7 +220,7 @@ TEST_F(khronosTableTest, everyRowIsARealExtensionAndEveryEntryPointARealCommand)
 
 TEST_F(khronosTableTest, everyPointerTypeIsTheOneItsNameImplies)
 {
-    for (const row& entry : allEntries()) {
+    for (const tableEntry& entry : allEntries()) {
         std::string upper = entry.name;
         std::transform(upper.begin(), upper.end(), upper.begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -250,7 +235,7 @@ TEST_F(khronosTableTest, entryPointsOutsideTheirRowsCommandListAreIntended)
 {
     std::map<std::string, std::set<std::string>> unexplained;
     int byAlias = 0;
-    for (const row& entry : table) {
+    for (const tableEntry& entry : table) {
         const khronosRegistry& registry = registryOf(entry.extension);
         const auto required = registry.required.find(entry.extension);
         ASSERT_TRUE(required != registry.required.end()) << entry.extension << " requires no commands";
@@ -276,10 +261,10 @@ TEST_F(khronosTableTest, entryPointsOutsideTheirRowsCommandListAreIntended)
 std::vector<std::string> extraRows()
 {
     std::set<std::string> builtin;
-    for (const row& entry : builtinTable)
+    for (const tableEntry& entry : builtinTable)
         builtin.insert(entry.extension);
     std::vector<std::string> rows;
-    for (const row& entry : table)
+    for (const tableEntry& entry : table)
         if (!builtin.count(entry.extension) && (rows.empty() || rows.back() != entry.extension))
             rows.push_back(entry.extension);
     return rows;
@@ -293,7 +278,7 @@ TEST_F(khronosTableTest, generatedRowsAreWholeWithEachCommandsApis)
     for (const std::string& name : extraRows()) {
         std::set<xmlEntry> entries;
         std::size_t count = 0;
-        for (const row& entry : table)
+        for (const tableEntry& entry : table)
             if (entry.extension == name) {
                 entries.insert({entry.name, entry.apis});
                 ++count;
@@ -325,7 +310,7 @@ TEST_F(khronosTableTest, extraRowsAreTheOnesTheBuildAskedFor)
     const std::vector<std::string> named = buildsNames();
     const bool all = named == std::vector<std::string>{"all"};
     std::set<std::string> builtin;
-    for (const row& entry : builtinTable)
+    for (const tableEntry& entry : builtinTable)
         builtin.insert(entry.extension);
 
     std::vector<std::string> expected;
@@ -361,17 +346,18 @@ TEST_F(khronosTableTest, extraRowsAreTheOnesTheBuildAskedFor)
 TEST_F(khronosTableTest, builtinRowsHoldTheirExtensionsOwnCommands)
 {
     std::set<std::string> rows;
-    for (const row& entry : builtinTable)
+    for (const tableEntry& entry : builtinTable)
         if (entry.extension.rfind("GL_", 0) == 0)
             rows.insert(entry.extension);
     for (const std::string& name : rows) {
         const auto expected = gl->rowEntries.find(name);
         ASSERT_NE(expected, gl->rowEntries.end()) << name << " is no extension of the XML with commands";
         for (const xmlEntry& wanted : expected->second) {
-            const bool held = std::any_of(builtinTable.begin(), builtinTable.end(), [&](const row& entry) {
-                return entry.extension == name && entry.name == wanted.first &&
-                       (entry.apis == wanted.second || entry.apis == "any");
-            });
+            const bool held =
+                std::any_of(builtinTable.begin(), builtinTable.end(), [&](const tableEntry& entry) {
+                    return entry.extension == name && entry.name == wanted.first &&
+                           (entry.apis == wanted.second || entry.apis == "any");
+                });
             EXPECT_TRUE(held) << name << " lacks " << wanted.first << " (" << wanted.second << ")";
         }
     }
@@ -381,15 +367,9 @@ TEST_F(khronosTableTest, builtinRowsHoldTheirExtensionsOwnCommands)
 // names the other as its alias.
 TEST_F(khronosTableTest, everyFallbackIsAnAliasTheXmlNames)
 {
-    struct aliasPair {
-        const char* name;
-        const char* alias;
-    };
-#define KHRONOS_TEST_ALIAS(name, alias) {#name, #alias},
-    const aliasPair pairs[] = {GLEXTENSION_ALIASES(KHRONOS_TEST_ALIAS){nullptr, nullptr}};
-#undef KHRONOS_TEST_ALIAS
     std::set<std::pair<std::string, std::string>> seen;
-    for (const aliasPair& pair : pairs) {
+    // Every pair as the table writes it, a name written twice too.
+    for (const aliasConstant& pair : aliasConstants) {
         if (!pair.name)
             continue;
         seen.emplace(pair.name, pair.alias);

@@ -107,3 +107,27 @@ const contextBinding* contextBinding::current()
             return binding;
     return nullptr;
 }
+
+const contextBinding* contextBinding::currentWithoutAsking(bool& known)
+{
+#ifdef _WIN32
+    known = false;
+    return nullptr;
+#else
+    switch (currentDispatchApi()) {
+    case dispatchApi::glx:
+        known = true;
+        return &theGLXBinding();
+    case dispatchApi::egl:
+        known = true;
+        return &theEGLBinding();
+    case dispatchApi::none:
+        known = true;
+        return nullptr;
+    case dispatchApi::unknown:
+        break;
+    }
+    known = false;
+    return nullptr;
+#endif
+}

@@ -407,7 +407,6 @@ public:
     }
 
     const void* currentContext() const override { return this; }
-    const void* currentDisplay() const override { return nullptr; }
 
     const char* glString(unsigned int name) const override
     {

@@ -76,7 +76,7 @@ dispatchStateGetter dispatchGetter()
 // Found as the library loads, so that no thread is midway through finding it when
 // another forks (a child would wait for it for good). Asks only libglvnd's dispatch
 // library, which drops no context in a child.
-[[maybe_unused]] const dispatchStateGetter dispatchGetterAtLoad = dispatchGetter();
+const dispatchStateGetter dispatchGetterAtLoad = dispatchGetter();
 
 dispatchApi currentDispatchApi()
 {
@@ -114,20 +114,14 @@ const contextBinding* contextBinding::currentWithoutAsking(bool& known)
     known = false;
     return nullptr;
 #else
-    switch (currentDispatchApi()) {
-    case dispatchApi::glx:
-        known = true;
-        return &theGLXBinding();
-    case dispatchApi::egl:
-        known = true;
-        return &theEGLBinding();
-    case dispatchApi::none:
-        known = true;
+    // The getter as found when the library loaded, without the guard of a first call;
+    // asked earlier than that, it cannot say.
+    known = dispatchGetterAtLoad != nullptr;
+    if (!known)
         return nullptr;
-    case dispatchApi::unknown:
-        break;
-    }
-    known = false;
-    return nullptr;
+    const dispatchThreadState* state = dispatchGetterAtLoad();
+    if (!state)
+        return nullptr;
+    return state->tag == 1 ? &theEGLBinding() : &theGLXBinding();
 #endif
 }

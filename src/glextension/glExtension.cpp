@@ -86,22 +86,31 @@ public:
         // Once this thread has asked since the last fork and the last dropped registry,
         // one get-current call says which context is current: libglvnd's dispatch
         // library names the one API whose context can be current on the thread, without
-        // a call. Elsewhere the binding this thread asked last is asked whether its
-        // context still holds.
+        // a call. A thread that has had contexts of one window system only asks its
+        // binding first, so that the same context costs that one call and a compare.
+        // Without libglvnd the binding asked last is asked whether its context holds.
         const std::uint64_t generationNow = generation.load(std::memory_order_acquire);
         const lastContext last = lastAsked;
         if (last.generation == generationNow) {
+            const void* context = nullptr;
+            const bool asked = last.registry && !last.severalApis;
+            if (asked) {
+                context = last.binding->currentContext();
+                if (context == last.context)
+                    return last.registry->registry();
+            }
             bool known = false;
             const contextBinding* binding = contextBinding::currentWithoutAsking(known);
             if (known) {
                 if (!binding)
                     return none.registry();
-                const void* context = binding->currentContext();
+                if (!asked || binding != last.binding)
+                    context = binding->currentContext();
                 if (context == last.context && binding == last.binding)
                     return last.registry->registry();
                 if (context)
-                    return registryOf({binding, context}, generationNow);
-            } else if (last.registry && last.binding->currentContext() == last.context) {
+                    return registryOf({binding, context}, generationNow, last);
+            } else if (!asked && last.registry && last.binding->currentContext() == last.context) {
                 return last.registry->registry();
             }
         }
@@ -109,11 +118,12 @@ public:
         // The first question on this thread, or after a fork: the child's dispatch
         // library may still name the parent's API, so the choice asks the bindings.
         const contextBinding* binding = contextBinding::current();
-        if (!binding) {
-            lastAsked = {nullptr, nullptr, generationNow, nullptr};
+        const void* context = binding ? binding->currentContext() : nullptr;
+        if (!context) {
+            lastAsked = {nullptr, nullptr, generationNow, nullptr, last.severalApis};
             return none.registry();
         }
-        return registryOf({binding, binding->currentContext()}, generationNow);
+        return registryOf({binding, context}, generationNow, last);
     }
 
     void forgetCurrent()
@@ -137,9 +147,20 @@ public:
     }
 
 private:
+    // This thread's last answer, while generation holds: a context's registry, or
+    // none (a null registry) when no context was current.
+    struct lastContext {
+        const contextBinding* binding = nullptr;
+        const void* context = nullptr;
+        std::uint64_t generation = 0;
+        contextRegistry* registry = nullptr;
+        bool severalApis = false; // this thread has had contexts of two bindings
+    };
+    static thread_local lastContext lastAsked;
+
     // The registry of key, made on its first use and built, and kept as this thread's
-    // last answer.
-    const glExtension& registryOf(const contextKey& key, std::uint64_t generationNow)
+    // last answer in place of last.
+    const glExtension& registryOf(const contextKey& key, std::uint64_t generationNow, const lastContext& last)
     {
         contextRegistry* registry;
         {
@@ -153,19 +174,10 @@ private:
         }
         // Built outside the map's lock, so that threads on other contexts go on.
         registry->build();
-        lastAsked = {key.binding, key.context, generationNow, registry};
+        lastAsked = {key.binding, key.context, generationNow, registry,
+                     last.severalApis || (last.binding && last.binding != key.binding)};
         return registry->registry();
     }
-
-    // This thread's last answer, while generation holds: a context's registry, or
-    // none (a null registry) when no context was current.
-    struct lastContext {
-        const contextBinding* binding = nullptr;
-        const void* context = nullptr;
-        std::uint64_t generation = 0;
-        contextRegistry* registry = nullptr;
-    };
-    static thread_local lastContext lastAsked;
 
     registryLock lock;
     std::map<contextKey, std::unique_ptr<contextRegistry>> registriesByContext;

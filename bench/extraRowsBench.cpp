@@ -50,7 +50,6 @@ public:
     {
     }
     const void* currentContext() const override { return this; }
-    const void* currentDisplay() const override { return nullptr; }
     const char* glString(unsigned int name) const override
     {
         return name == GL_VERSION ? versionString.c_str() : name == GL_EXTENSIONS ? "" : nullptr;

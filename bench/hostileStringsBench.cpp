@@ -30,7 +30,6 @@ class memoryBinding final : public contextBinding {
 public:
     explicit memoryBinding(std::string names) : glNames(std::move(names)) {}
     const void* currentContext() const override { return this; }
-    const void* currentDisplay() const override { return nullptr; }
     const char* glString(unsigned int name) const override
     {
         if (name == GL_VERSION)

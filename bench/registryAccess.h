@@ -41,7 +41,6 @@ public:
     }
 
     const void* currentContext() const override { return real.currentContext(); }
-    const void* currentDisplay() const override { return real.currentDisplay(); }
 
     const char* glString(unsigned int name) const override
     {
@@ -131,7 +130,6 @@ public:
     replayBinding(const replayBinding&) = delete;
 
     const void* currentContext() const override { return this; }
-    const void* currentDisplay() const override { return nullptr; }
 
     const char* glString(unsigned int name) const override
     {

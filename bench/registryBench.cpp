@@ -158,7 +158,6 @@ public:
                      std::to_string(i * 7919 % 100000);
     }
     const void* currentContext() const override { return this; }
-    const void* currentDisplay() const override { return nullptr; }
     const char* glString(unsigned int name) const override
     {
         return name == GL_VERSION ? "2.1 Made-up" : name == GL_EXTENSIONS ? names.c_str() : nullptr;

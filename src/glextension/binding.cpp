@@ -76,7 +76,7 @@ dispatchStateGetter dispatchGetter()
 // Found as the library loads, so that no thread is midway through finding it when
 // another forks (a child would wait for it for good). Asks only libglvnd's dispatch
 // library, which drops no context in a child.
-[[maybe_unused]] const dispatchStateGetter dispatchGetterAtLoad = dispatchGetter();
+const dispatchStateGetter dispatchGetterAtLoad = dispatchGetter();
 
 dispatchApi currentDispatchApi()
 {
@@ -106,4 +106,22 @@ const contextBinding* contextBinding::current()
         if (const contextBinding* binding = candidate())
             return binding;
     return nullptr;
+}
+
+const contextBinding* contextBinding::currentWithoutAsking(bool& known)
+{
+#ifdef _WIN32
+    known = false;
+    return nullptr;
+#else
+    // The getter as found when the library loaded, without the guard of a first call;
+    // asked earlier than that, it cannot say.
+    known = dispatchGetterAtLoad != nullptr;
+    if (!known)
+        return nullptr;
+    const dispatchThreadState* state = dispatchGetterAtLoad();
+    if (!state)
+        return nullptr;
+    return state->tag == 1 ? &theEGLBinding() : &theGLXBinding();
+#endif
 }

@@ -7,10 +7,8 @@ class contextBinding {
 public:
     using procAddress = void (*)();
 
-    // The context current on this thread and its display (null where the binding has
-    // none, as WGL), or null when no context of this binding is current.
+    // The context current on this thread, or null when no context of this binding is.
     virtual const void* currentContext() const = 0;
-    virtual const void* currentDisplay() const = 0;
 
     // glGetString(name) of the current context, or null.
     virtual const char* glString(unsigned int name) const;
@@ -33,6 +31,15 @@ public:
     // The binding of the context current on this thread, or null when no context is.
     static const contextBinding* current();
 
+    // The same without a call into the bindings, where the window system keeps one
+    // API's context at a time current on a thread and says which (libglvnd's dispatch
+    // library): known is set, and the answer is that API's binding, whose
+    // currentContext() then gives the context, or null when no context is current.
+    // Elsewhere known is false, and current() is the way to ask. In a child process
+    // after fork the dispatch library may still name the parent's API, until the first
+    // call into libGLX or libEGL: ask current() first there.
+    static const contextBinding* currentWithoutAsking(bool& known);
+
 protected:
     // Trivial and not virtual: no binding is destroyed through this class, and the
     // library's own, with nothing to destroy, are never destroyed at all, so that a
@@ -44,3 +51,6 @@ protected:
 const contextBinding* currentGLXBinding();
 const contextBinding* currentEGLBinding();
 const contextBinding* currentWGLBinding();
+// The GLX and EGL bindings themselves, current or not.
+const contextBinding& theGLXBinding();
+const contextBinding& theEGLBinding();

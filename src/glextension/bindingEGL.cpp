@@ -12,11 +12,6 @@ public:
         EGLContext context = eglGetCurrentContext();
         return context == EGL_NO_CONTEXT ? nullptr : context;
     }
-    const void* currentDisplay() const override
-    {
-        EGLDisplay display = eglGetCurrentDisplay();
-        return display == EGL_NO_DISPLAY ? nullptr : display;
-    }
 
     procAddress getProcAddress(const char* name) const override { return eglGetProcAddress(name); }
 
@@ -36,4 +31,9 @@ const eglBinding binding;
 const contextBinding* currentEGLBinding()
 {
     return eglGetCurrentContext() != EGL_NO_CONTEXT ? &binding : nullptr;
+}
+
+const contextBinding& theEGLBinding()
+{
+    return binding;
 }

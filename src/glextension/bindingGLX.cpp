@@ -9,7 +9,6 @@ namespace {
 class glxBinding final : public contextBinding {
 public:
     const void* currentContext() const override { return glXGetCurrentContext(); }
-    const void* currentDisplay() const override { return glXGetCurrentDisplay(); }
 
     procAddress getProcAddress(const char* name) const override
     {
@@ -38,4 +37,9 @@ const glxBinding binding;
 const contextBinding* currentGLXBinding()
 {
     return glXGetCurrentContext() ? &binding : nullptr;
+}
+
+const contextBinding& theGLXBinding()
+{
+    return binding;
 }

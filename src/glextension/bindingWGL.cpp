@@ -15,9 +15,6 @@ namespace {
 class wglBinding final : public contextBinding {
 public:
     const void* currentContext() const override { return wglGetCurrentContext(); }
-    // A context may be made current with any device context of its pixel format:
-    // the context alone names it.
-    const void* currentDisplay() const override { return nullptr; }
 
     procAddress getProcAddress(const char* name) const override
     {

@@ -35,13 +35,16 @@ contextRegistry& theRegistry()
 
 // --- Registries per context ----------------------------------------------------
 
+// A context handle names its context while it lives, whatever display or device
+// context it is made current with (drivers give each context an address of its own),
+// so one get-current call finds its registry; a handle freed and given to a new
+// context is told apart only by forgetCurrentContext().
 struct contextKey {
     const contextBinding* binding;
     const void* context;
-    const void* display;
     bool operator<(const contextKey& other) const
     {
-        return std::tie(binding, context, display) < std::tie(other.binding, other.context, other.display);
+        return std::tie(binding, context) < std::tie(other.binding, other.context);
     }
 };
 
@@ -80,29 +83,47 @@ public:
 
     const glExtension& forCurrent()
     {
-        // The last context this thread asked for, while no registry has been dropped
-        // since: one get-current call of its binding tells whether it still holds.
+        // Once this thread has asked since the last fork and the last dropped registry,
+        // one get-current call says which context is current: libglvnd's dispatch
+        // library names the one API whose context can be current on the thread, without
+        // a call. A thread that has had contexts of one window system only asks its
+        // binding first, so that the same context costs that one call and a compare.
+        // Without libglvnd the binding asked last is asked whether its context holds.
         const std::uint64_t generationNow = generation.load(std::memory_order_acquire);
-        if (lastAsked.registry && lastAsked.generation == generationNow &&
-            lastAsked.binding->currentContext() == lastAsked.context)
-            return lastAsked.registry->registry();
-
-        const contextBinding* binding = contextBinding::current();
-        if (!binding)
-            return none.registry();
-        const contextKey key{binding, binding->currentContext(), binding->currentDisplay()};
-        contextRegistry* registry;
-        {
-            const registryLock::hold holding(lock);
-            auto& slot = registriesByContext[key];
-            if (!slot)
-                slot = std::make_unique<contextRegistry>([binding] { return binding; });
-            registry = slot.get();
+        const lastContext last = lastAsked;
+        if (last.generation == generationNow) {
+            const void* context = nullptr;
+            const bool asked = last.registry && !last.severalApis;
+            if (asked) {
+                context = last.binding->currentContext();
+                if (context == last.context)
+                    return last.registry->registry();
+            }
+            bool known = false;
+            const contextBinding* binding = contextBinding::currentWithoutAsking(known);
+            if (known) {
+                if (!binding)
+                    return none.registry();
+                if (!asked || binding != last.binding)
+                    context = binding->currentContext();
+                if (context == last.context && binding == last.binding)
+                    return last.registry->registry();
+                if (context)
+                    return registryOf({binding, context}, generationNow, last);
+            } else if (!asked && last.registry && last.binding->currentContext() == last.context) {
+                return last.registry->registry();
+            }
         }
-        // Built outside the map's lock, so that threads on other contexts go on.
-        registry->build();
-        lastAsked = {binding, key.context, generationNow, registry};
-        return registry->registry();
+
+        // The first question on this thread, or after a fork: the child's dispatch
+        // library may still name the parent's API, so the choice asks the bindings.
+        const contextBinding* binding = contextBinding::current();
+        const void* context = binding ? binding->currentContext() : nullptr;
+        if (!context) {
+            lastAsked = {nullptr, nullptr, generationNow, nullptr, last.severalApis};
+            return none.registry();
+        }
+        return registryOf({binding, context}, generationNow, last);
     }
 
     void forgetCurrent()
@@ -110,7 +131,7 @@ public:
         const contextBinding* binding = contextBinding::current();
         if (!binding)
             return;
-        const contextKey key{binding, binding->currentContext(), binding->currentDisplay()};
+        const contextKey key{binding, binding->currentContext()};
         std::unique_ptr<contextRegistry> dropped;
         {
             const registryLock::hold holding(lock);
@@ -126,13 +147,37 @@ public:
     }
 
 private:
+    // This thread's last answer, while generation holds: a context's registry, or
+    // none (a null registry) when no context was current.
     struct lastContext {
         const contextBinding* binding = nullptr;
         const void* context = nullptr;
         std::uint64_t generation = 0;
         contextRegistry* registry = nullptr;
+        bool severalApis = false; // this thread has had contexts of two bindings
     };
     static thread_local lastContext lastAsked;
+
+    // The registry of key, made on its first use and built, and kept as this thread's
+    // last answer in place of last.
+    const glExtension& registryOf(const contextKey& key, std::uint64_t generationNow, const lastContext& last)
+    {
+        contextRegistry* registry;
+        {
+            const registryLock::hold holding(lock);
+            auto& slot = registriesByContext[key];
+            if (!slot) {
+                const contextBinding* binding = key.binding;
+                slot = std::make_unique<contextRegistry>([binding] { return binding; });
+            }
+            registry = slot.get();
+        }
+        // Built outside the map's lock, so that threads on other contexts go on.
+        registry->build();
+        lastAsked = {key.binding, key.context, generationNow, registry,
+                     last.severalApis || (last.binding && last.binding != key.binding)};
+        return registry->registry();
+    }
 
     registryLock lock;
     std::map<contextKey, std::unique_ptr<contextRegistry>> registriesByContext;

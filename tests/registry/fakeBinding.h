@@ -170,7 +170,6 @@ public:
     }
 
     const void* currentContext() const override { return this; }
-    const void* currentDisplay() const override { return nullptr; }
 
     const char* glString(unsigned int name) const override
     {

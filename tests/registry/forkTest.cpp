@@ -31,9 +31,12 @@ struct childAnswer {
     bool bufferObjects = false;  // GL_ARB_vertex_buffer_object supported, pglGenBuffers loaded
     bool sameContext = false;    // the context current before the registry was asked still is
     bool readableAfter = false;  // glGetString(GL_VERSION) answered after it
+    bool emptyBefore = false;    // with nothing current yet, the per-context answer was empty
 };
 
-enum class asking { oneRegistry, perContext, programItself };
+// perContextAfterNone: the child asks for the registry of the current context before
+// it makes its own, then again with its own.
+enum class asking { oneRegistry, perContext, perContextAfterNone, programItself };
 
 // The binding's own get-current, as a handle to compare.
 const void* currentContextOf(bindingChoice binding)
@@ -55,6 +58,8 @@ bool versionReadable()
 childAnswer answerInChild(const contextRequest* request, asking how)
 {
     childAnswer answer;
+    if (how == asking::perContextAfterNone)
+        answer.emptyBefore = glExtension::forCurrentContext().getExtensions().empty();
     std::unique_ptr<madeContext> made;
     if (request) {
         contextError error;
@@ -77,7 +82,8 @@ childAnswer answerInChild(const contextRequest* request, asking how)
         answer.bufferObjects = registry.isSupported("GL_ARB_vertex_buffer_object") && pglGenBuffers;
         break;
     }
-    case asking::perContext: {
+    case asking::perContext:
+    case asking::perContextAfterNone: {
         const glExtension& registry = glExtension::forCurrentContext();
         answer.names = static_cast<unsigned>(registry.getExtensions().size());
         answer.bufferObjects =
@@ -182,6 +188,25 @@ TEST_F(registryAcrossFork, aChildOnEglAfterTheParentAskedOnGlxGetsItsNamesAndKee
     }
     const contextRequest egl = compatibilityRequest(bindingChoice::egl);
     expectNamesAndTheContextKept(forkAndAnswer(&egl, asking::perContext));
+}
+
+// The child's first question finds no context; its next, once it made its own, must
+// find that one and keep it, on either window system, whichever the parent asked
+// last.
+TEST_F(registryAcrossFork, aChildThatAskedBeforeItHadAContextGetsItsOwnOnceItHasOne)
+{
+    {
+        contextError error;
+        const auto parentContext = makeContext(glxRequest(), error);
+        ASSERT_TRUE(parentContext) << error.reason;
+        ASSERT_FALSE(glExtension::forCurrentContext().getExtensions().empty());
+    }
+    for (const contextRequest& request : {compatibilityRequest(bindingChoice::egl), glxRequest()}) {
+        SCOPED_TRACE(request.binding == bindingChoice::egl ? "EGL" : "GLX");
+        const childAnswer answer = forkAndAnswer(&request, asking::perContextAfterNone);
+        EXPECT_TRUE(answer.emptyBefore);
+        expectNamesAndTheContextKept(answer);
+    }
 }
 
 // The one case the registry cannot help: a context current in the parent at the

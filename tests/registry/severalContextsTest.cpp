@@ -1,8 +1,11 @@
 // Registries per context on real drivers: contexts of different kinds alive at once,
 // a context forgotten and its handle taken by another kind, GLX and EGL in one
-// process. Nothing here builds the one registry before it checks it untouched.
+// process, and sequences of switches between them on one thread and on two. Nothing
+// here builds the one registry before it checks it untouched.
 #include "testContexts.h"
 
+#include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,6 +272,144 @@ TEST(severalContexts, glxAndEglInOneProcessEachListTheirOwnBindingsNames)
     });
     glExtension::forgetCurrentContext();
     releaseEgl();
+}
+
+// Three contexts, two of EGL (ES and compatibility) and one of GLX, each listing
+// names of its own, and what the sequences below expect of their registries.
+class switchingContexts {
+public:
+    switchingContexts()
+    {
+        for (const auto& [step, kind] :
+             {std::pair{'E', &eglEs2}, {'C', &eglCompatibility}, {'G', &glxCompatibility}}) {
+            auto context = std::make_unique<testContext>(*kind);
+            names[step] = currentDriverNames();
+            context->release();
+            contexts[step] = std::move(context);
+        }
+    }
+    ~switchingContexts()
+    {
+        for (auto& [step, context] : contexts) {
+            context->makeCurrent();
+            glExtension::forgetCurrentContext();
+            context->release();
+        }
+    }
+
+    // Makes the context of step current on the calling thread ('-': none), from
+    // whatever it had (held: the step current on it before). An EGL context takes
+    // over from another EGL one at once; across window systems the one current is
+    // released first, as libglvnd wants.
+    void makeCurrent(char step, char& held) const
+    {
+        const bool glx = step == 'G', heldGlx = held == 'G';
+        if (held != '-' && (step == '-' || glx != heldGlx))
+            contexts.at(held)->release();
+        if (step != '-')
+            contexts.at(step)->makeCurrent();
+        held = step;
+    }
+
+    // Asks twice, right after the switch and again, and checks the answer against the
+    // context's registry as first asked (or asked again after forget). Its first answer
+    // lists the context's own names; no other context's registry is it.
+    void expectItsRegistry(char step)
+    {
+        const glExtension& first = glExtension::forCurrentContext();
+        const glExtension& again = glExtension::forCurrentContext();
+        EXPECT_EQ(&again, &first);
+        if (step == '-') {
+            EXPECT_TRUE(first.getExtensions().empty());
+            EXPECT_EQ(first.version().major, 0);
+            for (const auto& [other, registry] : registries)
+                EXPECT_NE(&first, registry) << "the registry of " << other;
+            return;
+        }
+        const auto known = registries.find(step);
+        if (known == registries.end()) {
+            EXPECT_EQ(first.getExtensions(), names.at(step));
+            registries[step] = &first;
+        } else {
+            EXPECT_EQ(&first, known->second);
+        }
+        EXPECT_FALSE(first.getExtensions().empty());
+        EXPECT_EQ(first.version().es, step == 'E');
+    }
+
+    // Drops the registry of the context current ('-': nothing to drop).
+    void forget(char held)
+    {
+        glExtension::forgetCurrentContext();
+        registries.erase(held);
+    }
+
+private:
+    std::map<char, std::unique_ptr<testContext>> contexts;
+    std::map<char, std::vector<std::string>> names;
+    std::map<char, const glExtension*> registries;
+};
+
+// Each letter makes a context current and asks (E ES and C compatibility on EGL,
+// G compatibility on GLX, - none); f forgets the current context's registry.
+const char* const switchSequences[] = {
+    "ECECEC",      // EGL to EGL and back, the first answer after each switch
+    "EGEGCGCE",    // across the window systems, each way
+    "E-E-G-G-C",   // none between
+    "--GG--EECC",  // none first, and each asked twice in a row
+    "GCEGCEEGG-",  // round the three
+    "EfEGfGCEGfC", // forgotten, the next answer built afresh, later ones that same one
+    "Ef-EGf-GE",   // forgotten, then none, then the context again
+};
+
+TEST(severalContexts, eachAnswerAfterASwitchIsTheRegistryOfTheContextCurrent)
+{
+    switchingContexts contexts;
+    char held = '-';
+    for (const char* sequence : switchSequences) {
+        SCOPED_TRACE(sequence);
+        for (std::size_t i = 0; i < std::strlen(sequence); ++i) {
+            const char step = sequence[i];
+            SCOPED_TRACE("step " + std::to_string(i) + ": " + step);
+            if (step == 'f') {
+                contexts.forget(held);
+                continue;
+            }
+            contexts.makeCurrent(step, held);
+            contexts.expectItsRegistry(step);
+        }
+    }
+    char none = '-';
+    contexts.makeCurrent(none, held);
+}
+
+TEST(severalContexts, twoThreadsSwitchingEachGetTheRegistryOfTheirOwnContext)
+{
+    // Each thread asks for the context it has, then the two trade contexts, with no
+    // context current between on one thread while the other takes it. A thread's
+    // last answer is another thread's context after the trade.
+    switchingContexts contexts;
+    stepThread other;
+    char heldHere = '-', heldThere = '-';
+    const char* const rounds[][2] = {{"E", "C"}, {"C", "E"}, {"G", "E"}, {"E", "G"}, {"-", "C"},
+                                     {"C", "-"}, {"G", "C"}, {"C", "G"}, {"E", "C"}};
+    for (const auto& round : rounds) {
+        const char here = round[0][0], there = round[1][0];
+        SCOPED_TRACE(std::string("here ") + here + ", there " + there);
+        // Both let go first, so that a context goes from one thread to the other.
+        char none = '-';
+        contexts.makeCurrent(none, heldHere);
+        other.run([&] { contexts.makeCurrent(none, heldThere); });
+        contexts.makeCurrent(here, heldHere);
+        other.run([&] {
+            contexts.makeCurrent(there, heldThere);
+            contexts.expectItsRegistry(there);
+        });
+        contexts.expectItsRegistry(here);
+    }
+    char none = '-';
+    contexts.makeCurrent(none, heldHere);
+    other.run([&] { contexts.makeCurrent(none, heldThere); });
 }
 
 } // namespace

@@ -44,9 +44,9 @@ using dispatchAbiVersion = int (*)();
 } // namespace
 
 // Referenced weakly (a GCC and Clang attribute), so that the dynamic loader resolves
-// them among the program's other symbols as it loads, where libglvnd is loaded
-// (libGLX and libEGL bring it): about a tenth of a microsecond, where a first
-// dlsym over every loaded library costs microseconds. Null without libglvnd.
+// them with the program's other symbols as it loads, where libglvnd is loaded
+// (libGLX and libEGL bring it), instead of a dlsym over every loaded library on the
+// first ask (docs/benchmarks.md has both costs). Null without libglvnd.
 extern "C" __attribute__((weak)) void* __glDispatchGetCurrentThreadState();
 extern "C" __attribute__((weak)) int __glDispatchGetABIVersion();
 

@@ -139,46 +139,95 @@ inline std::uint64_t foldedProduct(std::uint64_t a, std::uint64_t b)
 #endif
 }
 
-// A pair of words with A-Z lowered, as lowerWord lowers each: with SSE2 sixteen
-// bytes at once (by signed compares: bytes from 0x80 up are negative, never letters),
-// read straight from the name, from 16 bytes in a row or from two words apart.
+// Sixteen bytes of a name with A-Z lowered, as lowerWord lowers each word: with SSE2
+// one register, lowered at once (by an add and a signed compare) and compared whole,
+// else a pair of words. Read straight from the name, from 16 bytes in a row or from
+// two words apart.
 struct wordPair {
     std::uint64_t a;
     std::uint64_t b;
 };
 
 #if defined(__SSE2__)
-inline wordPair lowered(__m128i words)
-{
-    const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(words, _mm_set1_epi8('A' - 1)),
-                                          _mm_cmplt_epi8(words, _mm_set1_epi8('Z' + 1)));
-    const __m128i folded = _mm_or_si128(words, _mm_and_si128(letters, _mm_set1_epi8(0x20)));
-    return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(folded)),
-            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(folded, folded)))};
-}
-#endif
+using loweredBytes = __m128i;
 
-inline wordPair loweredChunk(const char* at)
+GLEXTENSION_INLINE __m128i lowerBytes(__m128i bytes)
 {
-#if defined(__SSE2__)
-    return lowered(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+    // A-Z moved to 0x80-0x99, the only bytes that then compare below -102 as signed.
+    const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - 'A')));
+    const __m128i letters = _mm_cmpgt_epi8(_mm_set1_epi8(-128 + 26), moved);
+    return _mm_or_si128(bytes, _mm_and_si128(letters, _mm_set1_epi8(0x20)));
+}
+
+GLEXTENSION_INLINE loweredBytes loweredChunk(const char* at)
+{
+    return lowerBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+}
+
+GLEXTENSION_INLINE loweredBytes loweredWords(const char* first, const char* second)
+{
+    return lowerBytes(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)),
+                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(second))));
+}
+
+GLEXTENSION_INLINE loweredBytes loweredWord(std::uint64_t word)
+{
+    return lowerBytes(_mm_cvtsi64_si128(static_cast<long long>(word)));
+}
+
+GLEXTENSION_INLINE wordPair wordsOf(loweredBytes bytes)
+{
+    return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(bytes)),
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(bytes, bytes)))};
+}
+
+// Whether the bytes of each pair are the same.
+GLEXTENSION_INLINE bool sameBytes(loweredBytes x, loweredBytes y)
+{
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) == 0xffff;
+}
+
+GLEXTENSION_INLINE bool sameBytes(loweredBytes x, loweredBytes y, loweredBytes z, loweredBytes w)
+{
+    return _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, y), _mm_cmpeq_epi8(z, w))) == 0xffff;
+}
 #else
+using loweredBytes = wordPair;
+
+inline loweredBytes loweredChunk(const char* at)
+{
     return {lowerWord(load64(at)), lowerWord(load64(at + 8))};
-#endif
 }
 
-inline wordPair loweredWords(const char* first, const char* second)
+inline loweredBytes loweredWords(const char* first, const char* second)
 {
-#if defined(__SSE2__)
-    return lowered(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)),
-                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(second))));
-#else
     return {lowerWord(load64(first)), lowerWord(load64(second))};
-#endif
 }
 
-inline std::uint64_t mixPair(std::uint64_t hash, wordPair pair, const nameSeed& seed)
+inline loweredBytes loweredWord(std::uint64_t word)
 {
+    return {lowerWord(word), 0};
+}
+
+inline wordPair wordsOf(loweredBytes bytes)
+{
+    return bytes;
+}
+
+inline bool sameBytes(loweredBytes x, loweredBytes y)
+{
+    return ((x.a ^ y.a) | (x.b ^ y.b)) == 0;
+}
+
+inline bool sameBytes(loweredBytes x, loweredBytes y, loweredBytes z, loweredBytes w)
+{
+    return ((x.a ^ y.a) | (x.b ^ y.b) | (z.a ^ w.a) | (z.b ^ w.b)) == 0;
+}
+#endif
+
+GLEXTENSION_INLINE std::uint64_t mixPair(std::uint64_t hash, loweredBytes bytes, const nameSeed& seed)
+{
+    const wordPair pair = wordsOf(bytes);
     return foldedProduct(pair.a ^ seed.key, pair.b ^ hash);
 }
 
@@ -187,16 +236,31 @@ constexpr std::uint32_t finishNameHash(std::uint64_t hash)
     return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
+// The bytes the hash takes from a name of at most 16 bytes, lowered: the first and
+// the last word, or for fewer than 8 bytes the name's bytes and zero.
+GLEXTENSION_INLINE loweredBytes loweredShortName(const char* name, std::size_t size)
+{
+    if (size >= 8)
+        return loweredWords(name, name + size - 8);
+    return loweredWord(size == 0 ? 0 : partWord(name, size, name));
+}
+
+// Whether a and b, size bytes each and more than 16, are equal ignoring ASCII letter
+// case: both sides lowered 16 bytes at a time, in the hash's chunks, so that a name
+// in another case costs what the exact one does.
+inline bool sameLoweredChunks(const char* a, const char* b, std::size_t size)
+{
+    for (std::size_t at = 0; at + 16 < size; at += 16)
+        if (!sameBytes(loweredChunk(a + at), loweredChunk(b + at)))
+            return false;
+    return sameBytes(loweredChunk(a + size - 16), loweredChunk(b + size - 16));
+}
+
 inline std::uint32_t nameHash(const char* name, std::size_t size, const nameSeed& seed)
 {
     std::uint64_t hash = seed.start ^ size;
-    if (size <= 16) {
-        if (size >= 8)
-            hash = mixPair(hash, loweredWords(name, name + size - 8), seed);
-        else
-            hash = mixPair(hash, {lowerWord(size == 0 ? 0 : partWord(name, size, name)), 0}, seed);
-        return finishNameHash(hash);
-    }
+    if (size <= 16)
+        return finishNameHash(mixPair(hash, loweredShortName(name, size), seed));
     for (std::size_t at = 0; at + 16 < size; at += 16)
         hash = mixPair(hash, loweredChunk(name + at), seed);
     return finishNameHash(mixPair(hash, loweredChunk(name + size - 16), seed));

@@ -37,24 +37,25 @@ public:
     // as gathered, repeats included.
     template <typename eachName> void index(eachName seen);
 
-    // Whether any name is name, ignoring ASCII letter case. The query's lowered words
-    // make its hash and are kept for the compare, so that each listed candidate is
-    // only lowered and compared: a name in another case costs what the exact one does.
-    // Up to 48 bytes (every name a driver gives) that takes no loop; the hash is
-    // nameHash's.
+    // Whether any name is name, ignoring ASCII letter case. The query's bytes are
+    // read once, 16 at a time in the hash's chunks, and lowered: they make the hash
+    // and are kept, so that each listed candidate is only read in the same chunks,
+    // lowered and compared whole, and a name in another case costs what the exact
+    // one does. Up to 48 bytes (every name a driver gives) that takes no loop; the
+    // hash is nameHash's.
     GLEXTENSION_INLINE bool holds(std::string_view name) const
     {
         const char* const text = name.data();
         const std::size_t size = name.size();
         const std::uint64_t start = seed.start ^ size;
         if (size <= 16) {
-            const loweredBytes bytes = loweredShortName(text, size);
+            const sixteenBytes bytes = lowerBytes(shortNameBytes(text, size));
             return probe(finishNameHash(mixPair(start, bytes, seed)), size, [&](const char* listed) {
-                return sameBytes(bytes, loweredShortName(listed, size));
+                return sameBytes(bytes, lowerBytes(shortNameBytes(listed, size)));
             });
         }
         if (size <= 32) {
-            const loweredBytes head = loweredChunk(text), tail = loweredChunk(text + size - 16);
+            const sixteenBytes head = loweredChunk(text), tail = loweredChunk(text + size - 16);
             return probe(finishNameHash(mixPair(mixPair(start, head, seed), tail, seed)), size,
                          [&](const char* listed) {
                              return sameBytes(head, loweredChunk(listed), tail,
@@ -62,7 +63,7 @@ public:
                          });
         }
         if (size <= 48) {
-            const loweredBytes head = loweredChunk(text), middle = loweredChunk(text + 16),
+            const sixteenBytes head = loweredChunk(text), middle = loweredChunk(text + 16),
                                tail = loweredChunk(text + size - 16);
             return probe(
                 finishNameHash(mixPair(mixPair(mixPair(start, head, seed), middle, seed), tail, seed)), size,

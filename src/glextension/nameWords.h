@@ -26,6 +26,13 @@
 #define GLEXTENSION_INLINE inline
 #endif
 
+// Kept a call of its own, so that its callers stay small.
+#if defined(__GNUC__)
+#define GLEXTENSION_OUT_OF_LINE inline __attribute__((noinline))
+#else
+#define GLEXTENSION_OUT_OF_LINE inline
+#endif
+
 namespace glExtensionInternal {
 
 // --- Words of a name --------------------------------------------------------------
@@ -139,19 +146,19 @@ inline std::uint64_t foldedProduct(std::uint64_t a, std::uint64_t b)
 #endif
 }
 
-// Sixteen bytes of a name with A-Z lowered, as lowerWord lowers each word: with SSE2
-// one register, lowered at once (by an add and a signed compare) and compared whole,
-// else a pair of words. Read straight from the name, from 16 bytes in a row or from
-// two words apart.
+// Sixteen bytes of a name: with SSE2 one register, lowered at once (by an add and a
+// signed compare, A-Z exactly as lowerWord lowers them) and compared whole; else a
+// pair of words. Read straight from the name, from 16 bytes in a row or from two
+// words apart.
 struct wordPair {
     std::uint64_t a;
     std::uint64_t b;
 };
 
 #if defined(__SSE2__)
-using loweredBytes = __m128i;
+using sixteenBytes = __m128i;
 
-GLEXTENSION_INLINE __m128i lowerBytes(__m128i bytes)
+GLEXTENSION_INLINE sixteenBytes lowerBytes(sixteenBytes bytes)
 {
     // A-Z moved to 0x80-0x99, the only bytes that then compare below -102 as signed.
     const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - 'A')));
@@ -159,73 +166,93 @@ GLEXTENSION_INLINE __m128i lowerBytes(__m128i bytes)
     return _mm_or_si128(bytes, _mm_and_si128(letters, _mm_set1_epi8(0x20)));
 }
 
-GLEXTENSION_INLINE loweredBytes loweredChunk(const char* at)
+GLEXTENSION_INLINE sixteenBytes chunkAt(const char* at)
 {
-    return lowerBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
-GLEXTENSION_INLINE loweredBytes loweredWords(const char* first, const char* second)
+GLEXTENSION_INLINE sixteenBytes twoWordsAt(const char* first, const char* second)
 {
-    return lowerBytes(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)),
-                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(second))));
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(second)));
 }
 
-GLEXTENSION_INLINE loweredBytes loweredWord(std::uint64_t word)
+GLEXTENSION_INLINE sixteenBytes oneWord(std::uint64_t word)
 {
-    return lowerBytes(_mm_cvtsi64_si128(static_cast<long long>(word)));
+    return _mm_cvtsi64_si128(static_cast<long long>(word));
 }
 
-GLEXTENSION_INLINE wordPair wordsOf(loweredBytes bytes)
+GLEXTENSION_INLINE wordPair wordsOf(sixteenBytes bytes)
 {
     return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(bytes)),
             static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(bytes, bytes)))};
 }
 
 // Whether the bytes of each pair are the same.
-GLEXTENSION_INLINE bool sameBytes(loweredBytes x, loweredBytes y)
+GLEXTENSION_INLINE bool sameBytes(sixteenBytes x, sixteenBytes y)
 {
     return _mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) == 0xffff;
 }
 
-GLEXTENSION_INLINE bool sameBytes(loweredBytes x, loweredBytes y, loweredBytes z, loweredBytes w)
+GLEXTENSION_INLINE bool sameBytes(sixteenBytes x, sixteenBytes y, sixteenBytes z, sixteenBytes w)
 {
     return _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, y), _mm_cmpeq_epi8(z, w))) == 0xffff;
 }
 #else
-using loweredBytes = wordPair;
+using sixteenBytes = wordPair;
 
-inline loweredBytes loweredChunk(const char* at)
+inline sixteenBytes lowerBytes(sixteenBytes bytes)
 {
-    return {lowerWord(load64(at)), lowerWord(load64(at + 8))};
+    return {lowerWord(bytes.a), lowerWord(bytes.b)};
 }
 
-inline loweredBytes loweredWords(const char* first, const char* second)
+inline sixteenBytes chunkAt(const char* at)
 {
-    return {lowerWord(load64(first)), lowerWord(load64(second))};
+    return {load64(at), load64(at + 8)};
 }
 
-inline loweredBytes loweredWord(std::uint64_t word)
+inline sixteenBytes twoWordsAt(const char* first, const char* second)
 {
-    return {lowerWord(word), 0};
+    return {load64(first), load64(second)};
 }
 
-inline wordPair wordsOf(loweredBytes bytes)
+inline sixteenBytes oneWord(std::uint64_t word)
+{
+    return {word, 0};
+}
+
+inline wordPair wordsOf(sixteenBytes bytes)
 {
     return bytes;
 }
 
-inline bool sameBytes(loweredBytes x, loweredBytes y)
+inline bool sameBytes(sixteenBytes x, sixteenBytes y)
 {
     return ((x.a ^ y.a) | (x.b ^ y.b)) == 0;
 }
 
-inline bool sameBytes(loweredBytes x, loweredBytes y, loweredBytes z, loweredBytes w)
+inline bool sameBytes(sixteenBytes x, sixteenBytes y, sixteenBytes z, sixteenBytes w)
 {
     return ((x.a ^ y.a) | (x.b ^ y.b) | (z.a ^ w.a) | (z.b ^ w.b)) == 0;
 }
 #endif
 
-GLEXTENSION_INLINE std::uint64_t mixPair(std::uint64_t hash, loweredBytes bytes, const nameSeed& seed)
+GLEXTENSION_INLINE sixteenBytes loweredChunk(const char* at)
+{
+    return lowerBytes(chunkAt(at));
+}
+
+// The bytes the hash takes from a name of at most 16 bytes, as they are: the first
+// and the last word, or for fewer than 8 bytes the name's bytes and zero.
+GLEXTENSION_INLINE sixteenBytes shortNameBytes(const char* name, std::size_t size)
+{
+    if (size >= 8)
+        return twoWordsAt(name, name + size - 8);
+    return oneWord(size == 0 ? 0 : partWord(name, size, name));
+}
+
+// One step of the hash over sixteen lowered bytes.
+GLEXTENSION_INLINE std::uint64_t mixPair(std::uint64_t hash, sixteenBytes bytes, const nameSeed& seed)
 {
     const wordPair pair = wordsOf(bytes);
     return foldedProduct(pair.a ^ seed.key, pair.b ^ hash);
@@ -234,15 +261,6 @@ GLEXTENSION_INLINE std::uint64_t mixPair(std::uint64_t hash, loweredBytes bytes,
 constexpr std::uint32_t finishNameHash(std::uint64_t hash)
 {
     return static_cast<std::uint32_t>(hash ^ (hash >> 32));
-}
-
-// The bytes the hash takes from a name of at most 16 bytes, lowered: the first and
-// the last word, or for fewer than 8 bytes the name's bytes and zero.
-GLEXTENSION_INLINE loweredBytes loweredShortName(const char* name, std::size_t size)
-{
-    if (size >= 8)
-        return loweredWords(name, name + size - 8);
-    return loweredWord(size == 0 ? 0 : partWord(name, size, name));
 }
 
 // Whether a and b, size bytes each and more than 16, are equal ignoring ASCII letter
@@ -260,7 +278,7 @@ inline std::uint32_t nameHash(const char* name, std::size_t size, const nameSeed
 {
     std::uint64_t hash = seed.start ^ size;
     if (size <= 16)
-        return finishNameHash(mixPair(hash, loweredShortName(name, size), seed));
+        return finishNameHash(mixPair(hash, lowerBytes(shortNameBytes(name, size)), seed));
     for (std::size_t at = 0; at + 16 < size; at += 16)
         hash = mixPair(hash, loweredChunk(name + at), seed);
     return finishNameHash(mixPair(hash, loweredChunk(name + size - 16), seed));

@@ -1,6 +1,7 @@
 // Every query beside its neighbours, on one real context: for every name the driver
 // lists and every version name, the exact hit, a hit in another letter case and a
-// miss of the same length (the name with its last byte changed), each through a
+// miss of the same length (the name with its last byte changed, held against the
+// median exact hit of its length), each through a
 // std::string, a const char* and the C interface, beside glewIsSupported on the same
 // name (glxewIsSupported for the binding's GLX names) in the same process. Each
 // figure is the median over interleaved rounds (every round visits the names in a
@@ -32,7 +33,6 @@ namespace {
 
 enum queryKind { exactHit, otherCase, miss, kindCount };
 enum queryPath { viaString, viaChars, viaC, pathCount };
-const char* const kindNames[kindCount] = {"exact", "other case", "miss"};
 const char* const pathNames[pathCount] = {"std::string", "const char*", "C API"};
 
 char lowerAscii(char c)
@@ -132,6 +132,11 @@ double medianAround(const std::map<std::size_t, std::vector<double>>& bySize, st
             near.insert(near.end(), found->second.begin(), found->second.end());
     }
     return median(near);
+}
+
+double sizeMedian(const std::map<std::size_t, std::vector<double>>& bySize, std::size_t size)
+{
+    return median(bySize.at(size));
 }
 
 struct worstList {
@@ -296,15 +301,16 @@ int main(int argc, char** argv)
             std::printf("%-44s %4zu %7.1f %7.1f %7.1f %7.3f %7.3f %7.3f %7.3f %7.3f %7.1f %7.3f %8s\n",
                         name.text.c_str(), name.text.size(), exact, name.ns[exactHit][viaChars],
                         name.ns[exactHit][viaC], exact / near, name.ns[otherCase][viaString] / exact,
-                        name.ns[miss][viaString] / exact,
+                        name.ns[miss][viaString] / sizeMedian(exactBySize[viaString], name.text.size()),
                         name.ns[otherCase][viaChars] / name.ns[exactHit][viaChars],
-                        name.ns[miss][viaChars] / name.ns[exactHit][viaChars], name.glewNs,
-                        exact / name.glewNs, name.glewKnows ? "yes" : "no");
+                        name.ns[miss][viaChars] / sizeMedian(exactBySize[viaChars], name.text.size()),
+                        name.glewNs, exact / name.glewNs, name.glewKnows ? "yes" : "no");
         }
     }
 
-    // By size: the median exact hit of each path, and the other-case hit and the miss
-    // against the exact hit of the same name (median and worst of the size).
+    // By size: the median exact hit of each path, the other-case hit against the exact
+    // hit of the same name and the miss against the size's median exact hit (median
+    // and worst of the size).
     std::printf("\nBy name size (median ns of the names of that size; ratios: median / worst of the size)\n");
     std::printf("%4s %5s", "size", "names");
     for (int path = 0; path < pathCount; ++path)
@@ -320,7 +326,7 @@ int main(int argc, char** argv)
             for (const queriedName* name : ofSize) {
                 exact.push_back(name->ns[exactHit][path]);
                 caseRatio.push_back(name->ns[otherCase][path] / name->ns[exactHit][path]);
-                missRatio.push_back(name->ns[miss][path] / name->ns[exactHit][path]);
+                missRatio.push_back(name->ns[miss][path] / sizeMedian(exactBySize[path], size));
             }
             std::printf(" | %-11s %6.1f %6.2f/%6.2f %6.2f/%6.2f", "", median(exact), median(caseRatio),
                         *std::max_element(caseRatio.begin(), caseRatio.end()), median(missRatio),
@@ -343,7 +349,8 @@ int main(int argc, char** argv)
             const double near = medianAround(exactBySize[path], name.text.size());
             neighbours.add(exact / near, name.text);
             caseToExact.add(name.ns[otherCase][path] / exact, name.text);
-            missToExact.add(name.ns[miss][path] / exact, name.forms[miss]);
+            missToExact.add(name.ns[miss][path] / sizeMedian(exactBySize[path], name.text.size()),
+                            name.forms[miss]);
             toGlew.add(exact / name.glewNs, name.text);
             if (name.glewKnows)
                 toGlewKnown.add(exact / name.glewNs, name.text);
@@ -351,7 +358,7 @@ int main(int argc, char** argv)
         std::printf("-- %s\n", pathNames[path]);
         neighbours.print("exact hit / median exact hit of sizes +-4", 1.2, 5);
         caseToExact.print("other-case hit / exact hit of the name", 1.5, 5);
-        missToExact.print("miss / exact hit of a name of its size", 1.5, 5);
+        missToExact.print("miss / median exact hit of its size", 1.5, 5);
         toGlew.print("exact hit / glewIsSupported, every name", 0.25, 5);
         toGlewKnown.print("... names GLEW answers as the registry does", 0.25, 5);
     }

@@ -66,10 +66,10 @@ public:
             const sixteenBytes head = loweredChunk(text), middle = loweredChunk(text + 16),
                                tail = loweredChunk(text + size - 16);
             return probe(
-                finishNameHash(mixPair(mixPair(mixPair(start, head, seed), middle, seed), tail, seed)), size,
-                [&](const char* listed) {
-                    return sameBytes(head, loweredChunk(listed), tail, loweredChunk(listed + size - 16)) &&
-                           sameBytes(middle, loweredChunk(listed + 16));
+                finishNameHash(mixPair(mixPair(start, head, seed), tail, seed) ^ mixMiddle(middle, seed)),
+                size, [&](const char* listed) {
+                    return sameBytes(head, loweredChunk(listed), middle, loweredChunk(listed + 16), tail,
+                                     loweredChunk(listed + size - 16));
                 });
         }
         return probe(nameHash(text, size, seed), size,

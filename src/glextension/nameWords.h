@@ -125,7 +125,8 @@ inline std::size_t countSpaces(std::string_view text)
 // of words, every 16 bytes but the last, then the last 16, overlapping the pair
 // before (8 to 16 bytes are one pair, overlapping itself; fewer, one word and zero),
 // so that names of one size that differ anywhere give different pairs; a 64 by 64
-// to 128-bit multiply, folded to 64 bits, mixes each pair.
+// to 128-bit multiply, folded to 64 bits, mixes each pair (for 33 to 48 bytes the
+// middle pair beside the others, mixMiddle below).
 struct nameSeed {
     std::uint64_t start;
     std::uint64_t key;
@@ -198,6 +199,13 @@ GLEXTENSION_INLINE bool sameBytes(sixteenBytes x, sixteenBytes y, sixteenBytes z
 {
     return _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, y), _mm_cmpeq_epi8(z, w))) == 0xffff;
 }
+
+GLEXTENSION_INLINE bool sameBytes(sixteenBytes x, sixteenBytes y, sixteenBytes z, sixteenBytes w,
+                                  sixteenBytes u, sixteenBytes v)
+{
+    return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(x, y), _mm_cmpeq_epi8(z, w)),
+                                           _mm_cmpeq_epi8(u, v))) == 0xffff;
+}
 #else
 using sixteenBytes = wordPair;
 
@@ -234,6 +242,12 @@ inline bool sameBytes(sixteenBytes x, sixteenBytes y)
 inline bool sameBytes(sixteenBytes x, sixteenBytes y, sixteenBytes z, sixteenBytes w)
 {
     return ((x.a ^ y.a) | (x.b ^ y.b) | (z.a ^ w.a) | (z.b ^ w.b)) == 0;
+}
+
+inline bool sameBytes(sixteenBytes x, sixteenBytes y, sixteenBytes z, sixteenBytes w, sixteenBytes u,
+                      sixteenBytes v)
+{
+    return sameBytes(x, y, z, w) && sameBytes(u, v);
 }
 #endif
 
@@ -274,11 +288,24 @@ inline bool sameLoweredChunks(const char* a, const char* b, std::size_t size)
     return sameBytes(loweredChunk(a + size - 16), loweredChunk(b + size - 16));
 }
 
+// The middle 16 bytes of a name of 33 to 48, mixed beside the first and last 16
+// rather than after them (the seed's words in each other's places, so that no two
+// chunks mix alike), which keeps such a name's hash one multiply deep.
+GLEXTENSION_INLINE std::uint64_t mixMiddle(sixteenBytes bytes, const nameSeed& seed)
+{
+    const wordPair pair = wordsOf(bytes);
+    return foldedProduct(pair.a ^ seed.start, pair.b ^ seed.key);
+}
+
 inline std::uint32_t nameHash(const char* name, std::size_t size, const nameSeed& seed)
 {
     std::uint64_t hash = seed.start ^ size;
     if (size <= 16)
         return finishNameHash(mixPair(hash, lowerBytes(shortNameBytes(name, size)), seed));
+    if (size > 32 && size <= 48)
+        return finishNameHash(
+            mixPair(mixPair(hash, loweredChunk(name), seed), loweredChunk(name + size - 16), seed) ^
+            mixMiddle(loweredChunk(name + 16), seed));
     for (std::size_t at = 0; at + 16 < size; at += 16)
         hash = mixPair(hash, loweredChunk(name + at), seed);
     return finishNameHash(mixPair(hash, loweredChunk(name + size - 16), seed));

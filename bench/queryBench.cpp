@@ -65,6 +65,7 @@ struct queriedName {
     bool expected; // the answer of the exact and the other-case query
     std::string forms[kindCount];
     bool glewKnows = true; // whether GLEW's answer is the registry's
+    bool glewPeer = true;  // whether GLEW answers names like it (not EGL's, on a GLX build of GLEW)
     double ns[kindCount][pathCount] = {};
     double glewNs = 0;
     std::vector<double> samples[kindCount][pathCount];
@@ -217,16 +218,19 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "no miss made for %s\n", name.text.c_str());
             return 1;
         }
-        name.glewKnows = glewPeerHasExtension(name.text.c_str()) == name.expected;
-        glewMismatches += !name.glewKnows;
+        name.glewPeer = name.text.compare(0, 4, "EGL_") != 0;
+        name.glewKnows = name.glewPeer && glewPeerHasExtension(name.text.c_str()) == name.expected;
+        glewMismatches += name.glewPeer && !name.glewKnows;
     }
 
     std::printf(
         "%s: GL_VERSION %d.%d%s%s; %zu names (%zu listed, %zu version names); %d rounds of %d batches of %d "
-        "calls; %d names that GLEW answers otherwise\n",
+        "calls; %d names that GLEW answers otherwise, %ld EGL names that GLEW has no query for\n",
         kind.label().c_str(), version.major, version.minor, version.es ? " ES" : "",
         version.core ? " core" : "", names.size(), listed.size(), names.size() - listed.size(), rounds,
-        batches, calls, glewMismatches);
+        batches, calls, glewMismatches,
+        static_cast<long>(
+            std::count_if(names.begin(), names.end(), [](const queriedName& n) { return !n.glewPeer; })));
 
     // Rounds: every name in a fresh order, and each name's queries in an order that
     // turns from name to name, so that no query always follows the same one.
@@ -244,6 +248,8 @@ int main(int argc, char** argv)
                 const auto q = static_cast<int>(
                     (static_cast<std::size_t>(step) + at + static_cast<std::size_t>(round)) % queriesPerName);
                 if (q == kindCount * pathCount) {
+                    if (!name.glewPeer)
+                        continue;
                     const char* const text = name.text.c_str();
                     int glewWrong = 0; // GLEW's answers are its own; only the registry's are checked
                     name.glewSamples.push_back(bestOf(batches, [&] {
@@ -282,7 +288,7 @@ int main(int argc, char** argv)
         for (int k = 0; k < kindCount; ++k)
             for (int path = 0; path < pathCount; ++path)
                 name.ns[k][path] = median(name.samples[k][path]);
-        name.glewNs = median(name.glewSamples);
+        name.glewNs = name.glewPeer ? median(name.glewSamples) : 0;
     }
 
     // Exact hits by size, for each name's neighbours.
@@ -304,7 +310,10 @@ int main(int argc, char** argv)
                         name.ns[miss][viaString] / sizeMedian(exactBySize[viaString], name.text.size()),
                         name.ns[otherCase][viaChars] / name.ns[exactHit][viaChars],
                         name.ns[miss][viaChars] / sizeMedian(exactBySize[viaChars], name.text.size()),
-                        name.glewNs, exact / name.glewNs, name.glewKnows ? "yes" : "no");
+                        name.glewNs, name.glewPeer ? exact / name.glewNs : 0.0,
+                        !name.glewPeer   ? "none"
+                        : name.glewKnows ? "yes"
+                                         : "no");
         }
     }
 
@@ -333,11 +342,15 @@ int main(int argc, char** argv)
                         *std::max_element(missRatio.begin(), missRatio.end()));
         }
         std::vector<double> glew, ratio;
-        for (const queriedName* name : ofSize) {
-            glew.push_back(name->glewNs);
-            ratio.push_back(name->ns[exactHit][viaString] / name->glewNs);
-        }
-        std::printf(" | %6.1f %6.3f\n", median(glew), *std::max_element(ratio.begin(), ratio.end()));
+        for (const queriedName* name : ofSize)
+            if (name->glewPeer) {
+                glew.push_back(name->glewNs);
+                ratio.push_back(name->ns[exactHit][viaString] / name->glewNs);
+            }
+        if (glew.empty())
+            std::printf(" | %6s %6s\n", "-", "-");
+        else
+            std::printf(" | %6.1f %6.3f\n", median(glew), *std::max_element(ratio.begin(), ratio.end()));
     }
 
     // The goals, each over every name, with the worst names.
@@ -351,7 +364,8 @@ int main(int argc, char** argv)
             caseToExact.add(name.ns[otherCase][path] / exact, name.text);
             missToExact.add(name.ns[miss][path] / sizeMedian(exactBySize[path], name.text.size()),
                             name.forms[miss]);
-            toGlew.add(exact / name.glewNs, name.text);
+            if (name.glewPeer)
+                toGlew.add(exact / name.glewNs, name.text);
             if (name.glewKnows)
                 toGlewKnown.add(exact / name.glewNs, name.text);
         }
@@ -359,22 +373,41 @@ int main(int argc, char** argv)
         neighbours.print("exact hit / median exact hit of sizes +-4", 1.2, 5);
         caseToExact.print("other-case hit / exact hit of the name", 1.5, 5);
         missToExact.print("miss / median exact hit of its size", 1.5, 5);
-        toGlew.print("exact hit / glewIsSupported, every name", 0.25, 5);
+        toGlew.print("exact hit / glewIsSupported, every name GLEW asks", 0.25, 5);
         toGlewKnown.print("... names GLEW answers as the registry does", 0.25, 5);
     }
-    // The name GLEW answers fastest: its first compare finds it.
-    const auto glewFirst =
-        std::min_element(names.begin(), names.end(), [](const queriedName& a, const queriedName& b) {
-            return (a.glewKnows && a.expected ? a.glewNs : 1e9) <
-                   (b.glewKnows && b.expected ? b.glewNs : 1e9);
-        });
-    std::printf(
-        "GLEW's fastest hit: %s, %.1f ns; the registry's exact hit %.1f / %.1f / %.1f ns (%s): %.3f / %.3f / "
-        "%.3f x\n",
-        glewFirst->text.c_str(), glewFirst->glewNs, glewFirst->ns[exactHit][viaString],
-        glewFirst->ns[exactHit][viaChars], glewFirst->ns[exactHit][viaC], "std::string, const char*, C",
-        glewFirst->ns[exactHit][viaString] / glewFirst->glewNs,
-        glewFirst->ns[exactHit][viaChars] / glewFirst->glewNs,
-        glewFirst->ns[exactHit][viaC] / glewFirst->glewNs);
+    // The names GLEW answers fastest, of each kind: its first compares find them.
+    const auto kindOf = [](const std::string& name) {
+        return name.compare(0, 11, "GL_VERSION_") == 0 ? 0 : name.compare(0, 4, "GLX_") == 0 ? 2 : 1;
+    };
+    const char* const kinds[] = {"version (glewIsSupported)", "GL extension (glewIsSupported)",
+                                 "GLX extension (glxewIsSupported)"};
+    for (int of = 0; of < 3; ++of) {
+        const auto glewTime = [&](const queriedName& n) {
+            return n.glewKnows && n.expected && kindOf(n.text) == of ? n.glewNs : 1e9;
+        };
+        const auto first =
+            std::min_element(names.begin(), names.end(), [&](const queriedName& a, const queriedName& b) {
+                return glewTime(a) < glewTime(b);
+            });
+        if (glewTime(*first) >= 1e9)
+            continue;
+        std::printf(
+            "GLEW's fastest %s hit: %s, %.1f ns; the registry's exact hit (std::string, const char*, C) "
+            "%.1f / %.1f / %.1f ns: %.3f / %.3f / %.3f x\n",
+            kinds[of], first->text.c_str(), first->glewNs, first->ns[exactHit][viaString],
+            first->ns[exactHit][viaChars], first->ns[exactHit][viaC],
+            first->ns[exactHit][viaString] / first->glewNs, first->ns[exactHit][viaChars] / first->glewNs,
+            first->ns[exactHit][viaC] / first->glewNs);
+    }
+    // The name that GLEW's list of this driver's names reaches first among EXT's.
+    for (const queriedName& name : names)
+        if (name.text == "GL_EXT_EGL_sync" && name.glewKnows)
+            std::printf("GL_EXT_EGL_sync: GLEW %.1f ns; the registry's exact hit %.1f / %.1f / %.1f ns: %.3f "
+                        "/ %.3f / "
+                        "%.3f x\n",
+                        name.glewNs, name.ns[exactHit][viaString], name.ns[exactHit][viaChars],
+                        name.ns[exactHit][viaC], name.ns[exactHit][viaString] / name.glewNs,
+                        name.ns[exactHit][viaChars] / name.glewNs, name.ns[exactHit][viaC] / name.glewNs);
     return 0;
 }

@@ -14,14 +14,6 @@
 #include "nameWords.h"
 #include "rowModel.h"
 
-// Keeps a path that few calls take out of its caller, so that the common one saves
-// fewer registers (a GCC and Clang attribute; elsewhere only a hint is lost).
-#if defined(__GNUC__)
-#define GLEXTENSION_RARE_PATH __attribute__((noinline, cold))
-#else
-#define GLEXTENSION_RARE_PATH
-#endif
-
 using namespace glExtensionInternal;
 
 namespace {
@@ -389,8 +381,9 @@ GLEXTENSION_INLINE bool mayBeVersionName(const char* name, std::size_t size)
 
 // A name with a version name's size and first word: the version's answer when it is
 // "GL_VERSION_<digit>_<digit>" or "GL_ES_VERSION_<digit>_<digit>" (in any letter
-// case, as the version rows' names are read), else the names'.
-GLEXTENSION_RARE_PATH bool contextRegistry::versionOrName(const snapshot& answers, std::string_view name)
+// case, as the version rows' names are read), else the names'. Inline: few names
+// come here now, and a version name's answer is then little more than its reading.
+GLEXTENSION_INLINE bool contextRegistry::versionOrName(const snapshot& answers, std::string_view name)
 {
     const char* const text = name.data();
     const std::uint64_t tail = lowerWord(load64(text + name.size() - 8));

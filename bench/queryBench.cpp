@@ -296,6 +296,12 @@ int main(int argc, char** argv)
     for (const queriedName& name : names)
         for (int path = 0; path < pathCount; ++path)
             exactBySize[path][name.text.size()].push_back(name.ns[exactHit][path]);
+    // And of the listed names alone: the version names answer from the version.
+    std::map<std::size_t, std::vector<double>> listedBySize[pathCount];
+    for (const queriedName& name : names)
+        for (int path = 0; path < pathCount; ++path)
+            if (listed.count(lowered(name.text)))
+                listedBySize[path][name.text.size()].push_back(name.ns[exactHit][path]);
 
     if (every) {
         std::printf("\n%-44s %4s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s %8s\n", "name", "size", "exact",
@@ -356,11 +362,13 @@ int main(int argc, char** argv)
     // The goals, each over every name, with the worst names.
     std::printf("\n%s, goals over every name (medians of %d rounds):\n", kind.label().c_str(), rounds);
     for (int path = 0; path < pathCount; ++path) {
-        worstList neighbours, caseToExact, missToExact, toGlew, toGlewKnown;
+        worstList neighbours, listedNeighbours, caseToExact, missToExact, toGlew, toGlewKnown;
         for (const queriedName& name : names) {
             const double exact = name.ns[exactHit][path];
             const double near = medianAround(exactBySize[path], name.text.size());
             neighbours.add(exact / near, name.text);
+            if (listed.count(lowered(name.text)))
+                listedNeighbours.add(exact / medianAround(listedBySize[path], name.text.size()), name.text);
             caseToExact.add(name.ns[otherCase][path] / exact, name.text);
             missToExact.add(name.ns[miss][path] / sizeMedian(exactBySize[path], name.text.size()),
                             name.forms[miss]);
@@ -371,6 +379,7 @@ int main(int argc, char** argv)
         }
         std::printf("-- %s\n", pathNames[path]);
         neighbours.print("exact hit / median exact hit of sizes +-4", 1.2, 5);
+        listedNeighbours.print("... the listed names among themselves", 1.2, 5);
         caseToExact.print("other-case hit / exact hit of the name", 1.5, 5);
         missToExact.print("miss / median exact hit of its size", 1.5, 5);
         toGlew.print("exact hit / glewIsSupported, every name GLEW asks", 0.25, 5);

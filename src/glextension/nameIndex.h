@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
@@ -109,18 +110,32 @@ private:
 
     // Calls found(listed name) for each name whose slot the hash leads to and whose
     // size is size, until it answers true; true if one did. With SSE2 it reads the
-    // slots four at a time from the hash's own, the tags of all four compared at
-    // once and the run ended by the first empty one among them: a name deep in a run
-    // of slots, and a miss whose run is long, cost about what a name in its own slot
-    // does. The four may reach past the last slot into the copies of the first.
+    // hash's own slot and the next as one word and tries them in turn (where nearly
+    // every name is, at half load), then the slots four at a time, the tags of all
+    // four compared at once and the run ended by the first empty one among them, so
+    // that a name deep in a run of slots, and a miss whose run is long, cost little
+    // more. A read may reach past the last slot into the copies of the first.
     template <typename candidate>
     GLEXTENSION_INLINE bool probe(std::uint32_t hash, std::size_t size, candidate found) const
     {
         const std::uint32_t tag = hash & tagMask;
 #if defined(__SSE2__)
+        const std::uint32_t home = hash & slotMask;
+        std::uint64_t two;
+        std::memcpy(&two, slots.data() + home, sizeof two);
+        for (int i = 0; i < 2; ++i, two >>= 32) {
+            const auto slot = static_cast<std::uint32_t>(two);
+            if (slot == 0)
+                return false;
+            if (((slot ^ hash) & tagMask) == 0) {
+                const nameSpan& listed = names[(slot & ~tagMask) - 1];
+                if (listed.size == size && found(block.get() + listed.offset))
+                    return true;
+            }
+        }
         const __m128i tags = _mm_set1_epi32(static_cast<int>(tag));
         const __m128i tagBits = _mm_set1_epi32(static_cast<int>(tagMask));
-        for (std::uint32_t at = hash & slotMask;; at = (at + slotGroup) & slotMask) {
+        for (std::uint32_t at = (home + 2) & slotMask;; at = (at + slotGroup) & slotMask) {
             const __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i*>(slots.data() + at));
             const auto empty = static_cast<unsigned>(
                 _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(group, _mm_setzero_si128()))));

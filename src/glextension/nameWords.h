@@ -26,13 +26,6 @@
 #define GLEXTENSION_INLINE inline
 #endif
 
-// Kept a call of its own, so that its callers stay small.
-#if defined(__GNUC__)
-#define GLEXTENSION_OUT_OF_LINE inline __attribute__((noinline))
-#else
-#define GLEXTENSION_OUT_OF_LINE inline
-#endif
-
 namespace glExtensionInternal {
 
 // --- Words of a name --------------------------------------------------------------

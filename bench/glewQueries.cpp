@@ -1,5 +1,6 @@
 // GLEW's side of the comparison.
 #include <GL/glew.h>
+#include <GL/glxew.h>
 
 #include "peerQueries.h"
 
@@ -20,4 +21,17 @@ void timeGlewInit(benchmark::State& state)
 bool glewHasExtension(const char* name)
 {
     return glewIsSupported(name) == GL_TRUE;
+}
+
+bool glewInitForQueries()
+{
+    // On an EGL context GLEW loads GL and then finds no GLX display: its GL answers stand.
+    const GLenum result = glewInit();
+    return result == GLEW_OK || result == GLEW_ERROR_NO_GLX_DISPLAY;
+}
+
+bool glewPeerHasExtension(const char* name)
+{
+    return (name[0] == 'G' && name[1] == 'L' && name[2] == 'X' ? glxewIsSupported(name)
+                                                               : glewIsSupported(name)) == GL_TRUE;
 }

@@ -8,6 +8,11 @@
 bool glewInitOnce();
 // glewIsSupported; glewInitOnce must have run on this context.
 bool glewHasExtension(const char* name);
+// glewInit for glewIsSupported's sake: true when GLEW loaded GL, on a GLX or an
+// EGL context (where GLEW then finds no GLX display).
+bool glewInitForQueries();
+// glewIsSupported, or glxewIsSupported for a GLX_ name.
+bool glewPeerHasExtension(const char* name);
 // The benchmark of glewInit on the current context, as the registry's building is
 // held against it.
 void timeGlewInit(benchmark::State& state);

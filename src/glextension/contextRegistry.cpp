@@ -14,14 +14,6 @@
 #include "nameWords.h"
 #include "rowModel.h"
 
-// Keeps a path that few calls take out of its caller, so that the common one saves
-// fewer registers (a GCC and Clang attribute; elsewhere only a hint is lost).
-#if defined(__GNUC__)
-#define GLEXTENSION_RARE_PATH __attribute__((noinline, cold))
-#else
-#define GLEXTENSION_RARE_PATH
-#endif
-
 using namespace glExtensionInternal;
 
 namespace {
@@ -367,10 +359,45 @@ std::string glExtension::toLower(const std::string& str)
     return lowered;
 }
 
-GLEXTENSION_RARE_PATH bool contextRegistry::versionOrName(const snapshot& answers, std::string_view name)
+namespace {
+
+// The first word of a version name of each size, lowered, and the last word of both,
+// "sion_<digit>_<digit>", lowered with its digits masked out.
+constexpr std::uint64_t versionHead = wordAtCompileTime("gl_versi", 0, 8);
+constexpr std::uint64_t esVersionHead = wordAtCompileTime("gl_es_ve", 0, 8);
+constexpr std::uint64_t versionDigits = std::uint64_t{0xff} << 40 | std::uint64_t{0xff} << 56;
+constexpr std::uint64_t versionTail = wordAtCompileTime("sion_0_0", 0, 8) & ~versionDigits;
+
+// Whether a name of size bytes may be a version name: it has the size and the first
+// word of one. One load and compare, so that the names that merely share a version
+// name's size (GL_ARB_robustness, GL_ARB_copy_image) pay nothing for it.
+GLEXTENSION_INLINE bool mayBeVersionName(const char* name, std::size_t size)
 {
-    const versionName version = readVersionName(name);
-    return version.valid ? reaches(answers.version, version) : answers.names.holds(name);
+    return (size == 14 || size == 17) &&
+           lowerWord(load64(name)) == (size == 14 ? versionHead : esVersionHead);
+}
+
+} // namespace
+
+// A name with a version name's size and first word: the version's answer when it is
+// "GL_VERSION_<digit>_<digit>" or "GL_ES_VERSION_<digit>_<digit>" (in any letter
+// case, as the version rows' names are read), else the names'. Inline: few names
+// come here now, and a version name's answer is then little more than its reading.
+GLEXTENSION_INLINE bool contextRegistry::versionOrName(const snapshot& answers, std::string_view name)
+{
+    const char* const text = name.data();
+    const std::uint64_t tail = lowerWord(load64(text + name.size() - 8));
+    const bool es = name.size() == 17;
+    const char major = static_cast<char>(tail >> 40), minor = static_cast<char>(tail >> 56);
+    if ((tail & ~versionDigits) != versionTail || !isDigit(major) || !isDigit(minor) ||
+        (es && lowerAscii(text[8]) != 'r'))
+        return answers.names.holds(name);
+    versionName version;
+    version.valid = true;
+    version.es = es;
+    version.major = major - '0';
+    version.minor = minor - '0';
+    return reaches(answers.version, version);
 }
 
 bool contextRegistry::isSupported(std::string_view name) const
@@ -379,7 +406,7 @@ bool contextRegistry::isSupported(std::string_view name) const
     if (!answers || name.empty())
         return false; // a doubled space lists an empty name, which names no extension
     // GL_VERSION_x_y and GL_ES_VERSION_x_y answer from the version alone.
-    if (name.size() == 14 || name.size() == 17)
+    if (mayBeVersionName(name.data(), name.size()))
         return versionOrName(*answers, name);
     return answers->names.holds(name);
 }

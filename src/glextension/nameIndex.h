@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
@@ -37,18 +38,51 @@ public:
     // as gathered, repeats included.
     template <typename eachName> void index(eachName seen);
 
-    // Whether any name is name, ignoring ASCII letter case.
-    bool holds(std::string_view name) const
+    // Whether any name is name, ignoring ASCII letter case. The query's bytes are
+    // read once, 16 at a time in the hash's chunks, and lowered: they make the hash
+    // and are kept, so that each listed candidate is only read in the same chunks,
+    // lowered and compared whole, and a name in another case costs what the exact
+    // one does. Up to 48 bytes (every name a driver gives) that takes no loop; the
+    // hash is nameHash's.
+    GLEXTENSION_INLINE bool holds(std::string_view name) const
     {
-        return probe(nameHash(name.data(), name.size(), seed), name.size(),
-                     [&](const char* listed) { return sameIgnoringCase(listed, name.data(), name.size()); });
+        const char* const text = name.data();
+        const std::size_t size = name.size();
+        const std::uint64_t start = seed.start ^ size;
+        if (size <= 16) {
+            const sixteenBytes bytes = lowerBytes(shortNameBytes(text, size));
+            return probe(finishNameHash(mixPair(start, bytes, seed)), size, [&](const char* listed) {
+                return sameBytes(bytes, lowerBytes(shortNameBytes(listed, size)));
+            });
+        }
+        if (size <= 32) {
+            const sixteenBytes head = loweredChunk(text), tail = loweredChunk(text + size - 16);
+            return probe(finishNameHash(mixPair(mixPair(start, head, seed), tail, seed)), size,
+                         [&](const char* listed) {
+                             return sameBytes(head, loweredChunk(listed), tail,
+                                              loweredChunk(listed + size - 16));
+                         });
+        }
+        if (size <= 48) {
+            const sixteenBytes head = loweredChunk(text), middle = loweredChunk(text + 16),
+                               tail = loweredChunk(text + size - 16);
+            return probe(
+                finishNameHash(mixPair(mixPair(start, head, seed), tail, seed) ^ mixMiddle(middle, seed)),
+                size, [&](const char* listed) {
+                    return sameBytes(head, loweredChunk(listed), middle, loweredChunk(listed + 16), tail,
+                                     loweredChunk(listed + size - 16));
+                });
+        }
+        return probe(nameHash(text, size, seed), size,
+                     [&](const char* listed) { return sameLoweredChunks(listed, text, size); });
     }
 
     // How many distinct names the index holds.
     std::size_t distinctCount() const
     {
+        const auto indexed = slots.begin() + (slots.empty() ? 0 : slotMask + 1);
         return static_cast<std::size_t>(
-            std::count_if(slots.begin(), slots.end(), [](std::uint32_t slot) { return slot != 0; }));
+            std::count_if(slots.begin(), indexed, [](std::uint32_t slot) { return slot != 0; }));
     }
 
     // How many names were gathered, empty ones and repeats included.
@@ -75,10 +109,49 @@ private:
     void splitInPlace(std::uint32_t offset, std::size_t size);
 
     // Calls found(listed name) for each name whose slot the hash leads to and whose
-    // size is size, until it answers true; true if one did.
-    template <typename candidate> bool probe(std::uint32_t hash, std::size_t size, candidate found) const
+    // size is size, until it answers true; true if one did. With SSE2 it reads the
+    // hash's own slot and the next as one word and tries them in turn (where nearly
+    // every name is, at half load), then the slots four at a time, the tags of all
+    // four compared at once and the run ended by the first empty one among them, so
+    // that a name deep in a run of slots, and a miss whose run is long, cost little
+    // more. A read may reach past the last slot into the copies of the first.
+    template <typename candidate>
+    GLEXTENSION_INLINE bool probe(std::uint32_t hash, std::size_t size, candidate found) const
     {
         const std::uint32_t tag = hash & tagMask;
+#if defined(__SSE2__)
+        const std::uint32_t home = hash & slotMask;
+        std::uint64_t two;
+        std::memcpy(&two, slots.data() + home, sizeof two);
+        for (int i = 0; i < 2; ++i, two >>= 32) {
+            const auto slot = static_cast<std::uint32_t>(two);
+            if (slot == 0)
+                return false;
+            if (((slot ^ hash) & tagMask) == 0) {
+                const nameSpan& listed = names[(slot & ~tagMask) - 1];
+                if (listed.size == size && found(block.get() + listed.offset))
+                    return true;
+            }
+        }
+        const __m128i tags = _mm_set1_epi32(static_cast<int>(tag));
+        const __m128i tagBits = _mm_set1_epi32(static_cast<int>(tagMask));
+        for (std::uint32_t at = (home + 2) & slotMask;; at = (at + slotGroup) & slotMask) {
+            const __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i*>(slots.data() + at));
+            const auto empty = static_cast<unsigned>(
+                _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(group, _mm_setzero_si128()))));
+            // Only the slots before the first empty one are of the run.
+            unsigned same = static_cast<unsigned>(_mm_movemask_ps(
+                                _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(group, tagBits), tags)))) &
+                            ((empty & (0u - empty)) - 1);
+            for (; same; same &= same - 1) {
+                const nameSpan& listed = names[(slots[at + lowestLane(same)] & ~tagMask) - 1];
+                if (listed.size == size && found(block.get() + listed.offset))
+                    return true;
+            }
+            if (empty)
+                return false;
+        }
+#else
         for (std::uint32_t at = hash & slotMask;; at = (at + 1) & slotMask) {
             const std::uint32_t slot = slots[at];
             if (slot == 0)
@@ -89,6 +162,18 @@ private:
             if (listed.size == size && found(block.get() + listed.offset))
                 return true;
         }
+#endif
+    }
+
+    // The slots a probe reads at once, and which of four lanes is the lowest set.
+    static constexpr std::uint32_t slotGroup = 4;
+    static GLEXTENSION_INLINE unsigned lowestLane(unsigned lanes)
+    {
+#if defined(__GNUC__)
+        return static_cast<unsigned>(__builtin_ctz(lanes));
+#else
+        return (lanes & 1) ? 0 : (lanes & 2) ? 1 : (lanes & 4) ? 2 : 3;
+#endif
     }
 
     std::unique_ptr<char[]> block;
@@ -114,7 +199,8 @@ template <typename eachName> void nameIndex::index(eachName seen)
     // meets as long a run as chance gives, which a lower load keeps short.
     while (capacity < nonEmpty * 2)
         capacity *= 2;
-    slots.assign(capacity, 0);
+    // The first slots again after the last, so that a probe reads any four in a row.
+    slots.assign(capacity + slotGroup - 1, 0);
     slotMask = static_cast<std::uint32_t>(capacity - 1);
     // A slot's low bits hold a name's index plus one, the bits above its hash's.
     unsigned indexBits = 1;
@@ -137,8 +223,11 @@ template <typename eachName> void nameIndex::index(eachName seen)
             indexed = (slot & tagMask) == tag && other.size == size &&
                       sameIgnoringCase(block.get() + other.offset, text, size);
         }
-        if (!indexed)
+        if (!indexed) {
             slots[at] = tag | static_cast<std::uint32_t>(i + 1);
+            if (at < slotGroup - 1)
+                slots[capacity + at] = slots[at];
+        }
     }
 }
 

@@ -118,7 +118,8 @@ inline std::size_t countSpaces(std::string_view text)
 // of words, every 16 bytes but the last, then the last 16, overlapping the pair
 // before (8 to 16 bytes are one pair, overlapping itself; fewer, one word and zero),
 // so that names of one size that differ anywhere give different pairs; a 64 by 64
-// to 128-bit multiply, folded to 64 bits, mixes each pair.
+// to 128-bit multiply, folded to 64 bits, mixes each pair (for 33 to 48 bytes the
+// middle pair beside the others, mixMiddle below).
 struct nameSeed {
     std::uint64_t start;
     std::uint64_t key;
@@ -139,46 +140,128 @@ inline std::uint64_t foldedProduct(std::uint64_t a, std::uint64_t b)
 #endif
 }
 
-// A pair of words with A-Z lowered, as lowerWord lowers each: with SSE2 sixteen
-// bytes at once (by signed compares: bytes from 0x80 up are negative, never letters),
-// read straight from the name, from 16 bytes in a row or from two words apart.
+// Sixteen bytes of a name: with SSE2 one register, lowered at once (by an add and a
+// signed compare, A-Z exactly as lowerWord lowers them) and compared whole; else a
+// pair of words. Read straight from the name, from 16 bytes in a row or from two
+// words apart.
 struct wordPair {
     std::uint64_t a;
     std::uint64_t b;
 };
 
 #if defined(__SSE2__)
-inline wordPair lowered(__m128i words)
-{
-    const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(words, _mm_set1_epi8('A' - 1)),
-                                          _mm_cmplt_epi8(words, _mm_set1_epi8('Z' + 1)));
-    const __m128i folded = _mm_or_si128(words, _mm_and_si128(letters, _mm_set1_epi8(0x20)));
-    return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(folded)),
-            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(folded, folded)))};
-}
-#endif
+using sixteenBytes = __m128i;
 
-inline wordPair loweredChunk(const char* at)
+GLEXTENSION_INLINE sixteenBytes lowerBytes(sixteenBytes bytes)
 {
-#if defined(__SSE2__)
-    return lowered(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+    // A-Z moved to 0x80-0x99, the only bytes that then compare below -102 as signed.
+    const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - 'A')));
+    const __m128i letters = _mm_cmpgt_epi8(_mm_set1_epi8(-128 + 26), moved);
+    return _mm_or_si128(bytes, _mm_and_si128(letters, _mm_set1_epi8(0x20)));
+}
+
+GLEXTENSION_INLINE sixteenBytes chunkAt(const char* at)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+GLEXTENSION_INLINE sixteenBytes twoWordsAt(const char* first, const char* second)
+{
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(second)));
+}
+
+GLEXTENSION_INLINE sixteenBytes oneWord(std::uint64_t word)
+{
+    return _mm_cvtsi64_si128(static_cast<long long>(word));
+}
+
+GLEXTENSION_INLINE wordPair wordsOf(sixteenBytes bytes)
+{
+    return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(bytes)),
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(bytes, bytes)))};
+}
+
+// Whether the bytes of each pair are the same.
+GLEXTENSION_INLINE bool sameBytes(sixteenBytes x, sixteenBytes y)
+{
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) == 0xffff;
+}
+
+GLEXTENSION_INLINE bool sameBytes(sixteenBytes x, sixteenBytes y, sixteenBytes z, sixteenBytes w)
+{
+    return _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, y), _mm_cmpeq_epi8(z, w))) == 0xffff;
+}
+
+GLEXTENSION_INLINE bool sameBytes(sixteenBytes x, sixteenBytes y, sixteenBytes z, sixteenBytes w,
+                                  sixteenBytes u, sixteenBytes v)
+{
+    return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(x, y), _mm_cmpeq_epi8(z, w)),
+                                           _mm_cmpeq_epi8(u, v))) == 0xffff;
+}
 #else
-    return {lowerWord(load64(at)), lowerWord(load64(at + 8))};
-#endif
+using sixteenBytes = wordPair;
+
+inline sixteenBytes lowerBytes(sixteenBytes bytes)
+{
+    return {lowerWord(bytes.a), lowerWord(bytes.b)};
 }
 
-inline wordPair loweredWords(const char* first, const char* second)
+inline sixteenBytes chunkAt(const char* at)
 {
-#if defined(__SSE2__)
-    return lowered(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)),
-                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(second))));
-#else
-    return {lowerWord(load64(first)), lowerWord(load64(second))};
-#endif
+    return {load64(at), load64(at + 8)};
 }
 
-inline std::uint64_t mixPair(std::uint64_t hash, wordPair pair, const nameSeed& seed)
+inline sixteenBytes twoWordsAt(const char* first, const char* second)
 {
+    return {load64(first), load64(second)};
+}
+
+inline sixteenBytes oneWord(std::uint64_t word)
+{
+    return {word, 0};
+}
+
+inline wordPair wordsOf(sixteenBytes bytes)
+{
+    return bytes;
+}
+
+inline bool sameBytes(sixteenBytes x, sixteenBytes y)
+{
+    return ((x.a ^ y.a) | (x.b ^ y.b)) == 0;
+}
+
+inline bool sameBytes(sixteenBytes x, sixteenBytes y, sixteenBytes z, sixteenBytes w)
+{
+    return ((x.a ^ y.a) | (x.b ^ y.b) | (z.a ^ w.a) | (z.b ^ w.b)) == 0;
+}
+
+inline bool sameBytes(sixteenBytes x, sixteenBytes y, sixteenBytes z, sixteenBytes w, sixteenBytes u,
+                      sixteenBytes v)
+{
+    return sameBytes(x, y, z, w) && sameBytes(u, v);
+}
+#endif
+
+GLEXTENSION_INLINE sixteenBytes loweredChunk(const char* at)
+{
+    return lowerBytes(chunkAt(at));
+}
+
+// The bytes the hash takes from a name of at most 16 bytes, as they are: the first
+// and the last word, or for fewer than 8 bytes the name's bytes and zero.
+GLEXTENSION_INLINE sixteenBytes shortNameBytes(const char* name, std::size_t size)
+{
+    if (size >= 8)
+        return twoWordsAt(name, name + size - 8);
+    return oneWord(size == 0 ? 0 : partWord(name, size, name));
+}
+
+// One step of the hash over sixteen lowered bytes.
+GLEXTENSION_INLINE std::uint64_t mixPair(std::uint64_t hash, sixteenBytes bytes, const nameSeed& seed)
+{
+    const wordPair pair = wordsOf(bytes);
     return foldedProduct(pair.a ^ seed.key, pair.b ^ hash);
 }
 
@@ -187,16 +270,35 @@ constexpr std::uint32_t finishNameHash(std::uint64_t hash)
     return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
+// Whether a and b, size bytes each and more than 16, are equal ignoring ASCII letter
+// case: both sides lowered 16 bytes at a time, in the hash's chunks, so that a name
+// in another case costs what the exact one does.
+inline bool sameLoweredChunks(const char* a, const char* b, std::size_t size)
+{
+    for (std::size_t at = 0; at + 16 < size; at += 16)
+        if (!sameBytes(loweredChunk(a + at), loweredChunk(b + at)))
+            return false;
+    return sameBytes(loweredChunk(a + size - 16), loweredChunk(b + size - 16));
+}
+
+// The middle 16 bytes of a name of 33 to 48, mixed beside the first and last 16
+// rather than after them (the seed's words in each other's places, so that no two
+// chunks mix alike), which keeps such a name's hash one multiply deep.
+GLEXTENSION_INLINE std::uint64_t mixMiddle(sixteenBytes bytes, const nameSeed& seed)
+{
+    const wordPair pair = wordsOf(bytes);
+    return foldedProduct(pair.a ^ seed.start, pair.b ^ seed.key);
+}
+
 inline std::uint32_t nameHash(const char* name, std::size_t size, const nameSeed& seed)
 {
     std::uint64_t hash = seed.start ^ size;
-    if (size <= 16) {
-        if (size >= 8)
-            hash = mixPair(hash, loweredWords(name, name + size - 8), seed);
-        else
-            hash = mixPair(hash, {lowerWord(size == 0 ? 0 : partWord(name, size, name)), 0}, seed);
-        return finishNameHash(hash);
-    }
+    if (size <= 16)
+        return finishNameHash(mixPair(hash, lowerBytes(shortNameBytes(name, size)), seed));
+    if (size > 32 && size <= 48)
+        return finishNameHash(
+            mixPair(mixPair(hash, loweredChunk(name), seed), loweredChunk(name + size - 16), seed) ^
+            mixMiddle(loweredChunk(name + 16), seed));
     for (std::size_t at = 0; at + 16 < size; at += 16)
         hash = mixPair(hash, loweredChunk(name + at), seed);
     return finishNameHash(mixPair(hash, loweredChunk(name + size - 16), seed));

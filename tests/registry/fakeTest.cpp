@@ -685,6 +685,55 @@ TEST_F(registryTest, versionNamesAnswerFromTheVersionInAnyCaseAndAreNeverListed)
     EXPECT_FALSE(unbuilt->isSupported("GL_ES_VERSION_2_0"));
 }
 
+// Names of a version name's size (14 and 17 bytes) that are not version names, some
+// alike in all but one byte: the ones listed are found in any letter case, the rest
+// not, on desktop and ES contexts alike, while the version names still answer from
+// the version.
+TEST_F(registryTest, namesOfAVersionNamesSizeAreNamesUnlessTheyAreVersionNames)
+{
+    const std::vector<std::string> listed = {"GL_ARB_robustness", "GL_KHR_robustness", "GL_ARB_copy_image",
+                                             "GL_EXT_texture",    "GL_VERSION_3_x",    "GL_VERSIOM_3_0",
+                                             "GL_VERSIONX3_0",    "GL_VERSION_3X0",    "GL_ES_VEXSION_3_0",
+                                             "GL_ES_VERSION_3-0", "GL_EX_VERSION_3_0", "GL_ES_VERSION_A_0",
+                                             "GL_ES_VERSIQN_3_0"};
+    const std::vector<std::string> unlisted = {"GL_ARB_robustnesz", "GL_VERSION_3_y",    "GL_VERSIOM_3_1",
+                                               "GL_ES_VEXSION_3_1", "GL_ES_VERSION_3-1", "GL_VERSION_3.0",
+                                               "GL_ES_VERSION_3.0", "GL_ES_VERSION_B_0", "GL_XX_VERSION_3_0",
+                                               "GL_VERSION_/_0",    "GL_VERSION_:_0",    "GL_VERSION_3_:"};
+    struct context {
+        const char* glVersion;
+        std::vector<std::string> versions;
+    };
+    for (const context& c : {context{"4.5 Fake", {"GL_VERSION_3_0", "GL_VERSION_4_5"}},
+                             context{"OpenGL ES 3.2 Fake", {"GL_ES_VERSION_3_0", "GL_ES_VERSION_3_2"}}}) {
+        SCOPED_TRACE(c.glVersion);
+        std::string glNames;
+        for (const std::string& name : listed)
+            glNames += name + ' ';
+        fakeBinding fake = fakeBinding::withAllEntryPoints(glNames);
+        fake.glVersion = c.glVersion;
+        const auto registry = access::make(fake);
+        const auto inEveryCase = [](const std::string& name) {
+            std::string swapped = name;
+            for (char& ch : swapped)
+                if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))
+                    ch = static_cast<char>(ch ^ 0x20);
+            return std::vector<std::string>{name, glExtension::toLower(name), swapped};
+        };
+        for (const std::string& name : listed)
+            for (const std::string& query : inEveryCase(name)) {
+                EXPECT_TRUE(registry->isSupported(query)) << query;
+                EXPECT_TRUE(registry->isSupported(query.c_str())) << query;
+            }
+        for (const std::string& name : unlisted)
+            for (const std::string& query : inEveryCase(name))
+                EXPECT_FALSE(registry->isSupported(query)) << query;
+        for (const std::string& name : c.versions)
+            for (const std::string& query : inEveryCase(name))
+                EXPECT_TRUE(registry->isSupported(query)) << query;
+    }
+}
+
 TEST_F(registryTest, nullNameIsNotSupported)
 {
     const char* const nullName = nullptr;

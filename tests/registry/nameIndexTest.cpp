@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glExtension.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,6 +76,65 @@ TEST(nameIndexTest, findsNamesIgnoringTheCaseOfLettersOnly)
     for (std::string_view miss : {"", "GL_ARB_syn", "GL_ARB_sync_", "GL_EXT", "GL_EXT_y", " GL_EXT_x",
                                   "GL_EXT_a_name_longer_than_sixteen_bytez", "GL_É_Ü", "GL_é_ü"})
         EXPECT_FALSE(index.holds(miss)) << miss;
+}
+
+namespace {
+
+// Every letter in the other case.
+std::string caseSwapped(std::string name)
+{
+    for (char& c : name)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            c = static_cast<char>(c ^ 0x20);
+    return name;
+}
+
+} // namespace
+
+TEST(nameIndexTest, findsEveryNameOfEverySizeAndNoneWithOneByteChanged)
+{
+    // A name of each size from 1 to 70 bytes, across the sizes where a query's words
+    // are read differently (8, 16, 32 and 48 bytes).
+    std::vector<std::string> sized;
+    for (std::size_t size = 1; size <= 70; ++size) {
+        std::string name = "GL_Ab";
+        while (name.size() < size)
+            name += static_cast<char>(name.size() % 2 ? 'a' + name.size() % 26 : 'A' + name.size() % 26);
+        sized.push_back(name.substr(0, size));
+    }
+    // With made-up ones to 2048 in all, which fill the index's 4096 slots half, so
+    // that runs of slots reach the last slot and go on from the first, where a probe
+    // reads the copies of the first slots; sixteen sets of them, as where the runs
+    // fall depends on the names and the process's seed.
+    for (int set = 0; set < 16; ++set) {
+        std::vector<std::string> listed = sized;
+        for (int i = 0; listed.size() < 2048; ++i)
+            listed.push_back("GL_MADE_up_" + std::to_string(set) + "_" + std::to_string(i * 7919));
+        std::string text;
+        for (const std::string& name : listed)
+            text += name + ' ';
+        nameIndex index;
+        index.gather({}, {text});
+        index.index([](const char*, std::size_t) {});
+        ASSERT_EQ(index.distinctCount(), listed.size());
+        for (const std::string& name : listed) {
+            ASSERT_TRUE(index.holds(name)) << name;
+            ASSERT_TRUE(index.holds(caseSwapped(name))) << name;
+            ASSERT_TRUE(index.holds(glExtension::toLower(name))) << name;
+        }
+        if (set > 0)
+            continue;
+        // Each name of the first 70 with one byte changed, at every place: to a byte
+        // that no case folding reaches, and from a letter to the same letter beyond
+        // ASCII's range of folding ('A' + 0x80).
+        for (std::size_t n = 0; n < sized.size(); ++n)
+            for (std::size_t at = 0; at < sized[n].size(); ++at)
+                for (const char changed : {'#', static_cast<char>(sized[n][at] | 0x80)}) {
+                    std::string near = sized[n];
+                    near[at] = changed;
+                    EXPECT_FALSE(index.holds(near)) << sized[n] << " changed at " << at;
+                }
+    }
 }
 
 TEST(nameIndexTest, indexesRepeatsOnceAndShowsEveryNameToTheCaller)

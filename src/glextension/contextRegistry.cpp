@@ -26,6 +26,10 @@ using namespace glExtensionInternal;
 
 namespace {
 
+// All null: zeroed storage, which the library's file does not carry as it would a
+// const one (some 24 KB of zeros). Never written.
+glExtensionEntryPoints noEntryPoints{};
+
 // Copies a registry's entry points into the program-wide p pointers: all of them, or
 // only those in chosen.
 void publish(const glExtensionEntryPoints& from, const pointerSet* chosen)
@@ -68,6 +72,7 @@ glExtensionVersion readVersion(const contextBinding& binding, const char* text)
     return version;
 }
 
+// The list of a registry with no context. Never destroyed, as the registries that
 // hand it out are not: a query from an exit handler still finds it.
 const std::vector<std::string>& noNames()
 {
@@ -134,12 +139,12 @@ public:
     }
 
     // The entry's command, or where that finds nothing, its alias.
-    procAddress resolve(const entryPoint& entry)
+    procAddress resolve(std::uint16_t pointer)
     {
-        if (const procAddress found = answer(entry.pointer, entry.name))
+        if (const procAddress found = answer(pointer))
             return found;
-        const aliasOfPointer* alias = aliasOf(entry.pointer);
-        return alias ? answer(alias->alias, alias->aliasName) : nullptr;
+        const aliasOfPointer* alias = aliasOf(pointer);
+        return alias ? answer(alias->alias) : nullptr;
     }
 
     pointerSet stored;
@@ -147,10 +152,10 @@ public:
 private:
     static constexpr std::size_t answerSlots = pointerCount == 0 ? 1 : pointerCount;
 
-    procAddress answer(std::uint16_t pointer, std::uint32_t name)
+    procAddress answer(std::uint16_t pointer)
     {
         if (!asked.test(pointer)) {
-            answers[pointer] = binding.getProcAddress(entryText + name);
+            answers[pointer] = binding.getProcAddress(pointerName(pointer).text);
             asked.set(pointer);
         }
         return answers[pointer];
@@ -167,11 +172,12 @@ void loadRow(const knownRow& row, const glExtensionVersion& version, glExtension
              buildLookups& lookups)
 {
     for (std::uint32_t e = row.first; e != row.last; ++e) {
-        const entryPoint& entry = knownEntries[e];
-        if (!loadsOn(entry.apis, version) || lookups.stored.test(entry.pointer))
+        const entryPoint entry = knownEntries[e];
+        const std::uint16_t pointer = entry.pointer();
+        if (!loadsOn(entry.apis(), version) || lookups.stored.test(pointer))
             continue;
-        storePointer(into, entry.pointer, lookups.resolve(entry));
-        lookups.stored.set(entry.pointer);
+        storePointer(into, pointer, lookups.resolve(pointer));
+        lookups.stored.set(pointer);
     }
 }
 
@@ -325,7 +331,7 @@ const contextRegistry::snapshot* contextRegistry::buildFrom(const contextBinding
     // of its name, once however often it is listed.
     buildLookups lookedUp(*binding);
     for (std::uint16_t r : versionRows)
-        if (reaches(fresh->version, knownRows[r].version))
+        if (reaches(fresh->version, knownRows[r].version()))
             loadRow(knownRows[r], fresh->version, fresh->entryPoints, lookedUp);
     if (listed.any())
         for (std::uint16_t r : extensionRowsByName)

@@ -35,6 +35,12 @@ enum : std::uint8_t {
 };
 }
 
+// An array of the work done at compile time: its elements read by the built-in
+// subscript, not by a call, which a compiler evaluates far faster.
+template <typename element, std::size_t count> struct plainArray {
+    element of[count];
+};
+
 // Every entry point's pointer is a slot of glExtensionEntryPoints, found by its index.
 inline constexpr std::size_t pointerCount = sizeof(glExtensionEntryPoints) / sizeof(procAddress);
 static_assert(sizeof(glExtensionEntryPoints) == pointerCount * sizeof(procAddress),
@@ -103,10 +109,10 @@ constexpr std::size_t textLength(const char* text, std::size_t at)
 
 // Where each entry's row name begins in entryText (compile time only).
 inline constexpr auto entryRowAt = [] {
-    std::array<std::uint32_t, entryCount> at{};
+    plainArray<std::uint32_t, entryCount> at{};
     std::size_t next = 0;
     for (std::size_t i = 0; i < entryCount; ++i) {
-        at[i] = static_cast<std::uint32_t>(next);
+        at.of[i] = static_cast<std::uint32_t>(next);
         next += textLength(entryText, next) + 1;
         next += textLength(entryText, next) + 1;
     }
@@ -115,8 +121,17 @@ inline constexpr auto entryRowAt = [] {
 
 constexpr std::string_view entryRowName(std::size_t entry)
 {
-    return std::string_view(entryText + entryRowAt[entry], textLength(entryText, entryRowAt[entry]));
+    return std::string_view(entryText + entryRowAt.of[entry], textLength(entryText, entryRowAt.of[entry]));
 }
+
+// Whether each entry begins a row: the first, and each whose row name is not the one
+// before's (compile time only).
+inline constexpr auto entryBeginsRow = [] {
+    plainArray<bool, entryCount> begins{};
+    for (std::size_t i = 0; i < entryCount; ++i)
+        begins.of[i] = i == 0 || entryRowName(i) != entryRowName(i - 1);
+    return begins;
+}();
 
 // A version row's name, read: GL_VERSION_3_0 is desktop 3.0, GL_ES_VERSION_3_0 ES 3.0.
 struct versionName {
@@ -187,7 +202,7 @@ constexpr std::size_t countRows()
 {
     std::size_t count = 0;
     for (std::size_t i = 0; i < entryCount; ++i)
-        if (i == 0 || entryRowName(i) != entryRowName(i - 1))
+        if (entryBeginsRow.of[i])
             ++count;
     return count;
 }
@@ -196,7 +211,7 @@ constexpr std::size_t countRows()
 inline constexpr std::size_t rowTextSize = [] {
     std::size_t size = 0;
     for (std::size_t i = 0; i < entryCount; ++i)
-        if (i == 0 || entryRowName(i) != entryRowName(i - 1))
+        if (entryBeginsRow.of[i])
             size += entryRowName(i).size() + 1;
     return size;
 }();
@@ -206,7 +221,7 @@ inline constexpr auto rowText = [] {
     std::array<char, rowTextSize> text{};
     std::size_t at = 0;
     for (std::size_t i = 0; i < entryCount; ++i)
-        if (i == 0 || entryRowName(i) != entryRowName(i - 1)) {
+        if (entryBeginsRow.of[i]) {
             for (const char c : entryRowName(i))
                 text[at++] = c;
             text[at++] = '\0';
@@ -262,28 +277,28 @@ inline constexpr std::size_t nameCount = pointerCount + countRows();
 inline constexpr auto nameText = [] {
     // The literal's own ending zero is no name of its own.
     constexpr std::size_t pointerTextSize = sizeof pointerText - 1;
-    std::array<char, pointerTextSize + rowTextSize> text{};
+    plainArray<char, pointerTextSize + rowTextSize> text{};
     std::size_t at = 0;
     for (; at < pointerTextSize; ++at)
-        text[at] = pointerText[at];
+        text.of[at] = pointerText[at];
     for (const char c : rowText)
-        text[at++] = c;
+        text.of[at++] = c;
     return text;
 }();
 
 // Where each name begins in nameText, and one more for the end.
 inline constexpr auto nameTextAt = [] {
-    std::array<std::uint32_t, nameCount + 1> at{};
+    plainArray<std::uint32_t, nameCount + 1> at{};
     std::size_t next = 0;
     for (std::size_t n = 0; n < nameCount; ++n) {
-        at[n] = static_cast<std::uint32_t>(next);
-        next += textLength(nameText.data(), next) + 1;
+        at.of[n] = static_cast<std::uint32_t>(next);
+        next += textLength(nameText.of, next) + 1;
     }
-    at[nameCount] = static_cast<std::uint32_t>(next);
+    at.of[nameCount] = static_cast<std::uint32_t>(next);
     return at;
 }();
 
-constexpr std::size_t maxWords = 8192;
+constexpr std::size_t maxWords = 2048;
 constexpr std::size_t wordSlots = 2 * maxWords;
 
 struct word {
@@ -311,16 +326,15 @@ constexpr bool sameWord(const char* a, const char* b, std::size_t size)
 
 // The distinct words in an open-addressed table, counted, and ranked.
 struct dictionary {
-    std::array<word, wordSlots> slots{};
-    std::array<std::uint32_t, maxWords> byRank{}; // the slot of each rank
+    word slots[wordSlots]{};
+    std::uint32_t byRank[maxWords]{}; // the slot of each rank
     std::size_t count = 0;
 
     constexpr std::size_t find(std::size_t at, std::size_t size) const
     {
-        std::size_t slot = wordHash(nameText.data() + at, size) & (wordSlots - 1);
+        std::size_t slot = wordHash(nameText.of + at, size) & (wordSlots - 1);
         while (slots[slot].size != 0 &&
-               !(slots[slot].size == size &&
-                 sameWord(nameText.data() + slots[slot].at, nameText.data() + at, size)))
+               !(slots[slot].size == size && sameWord(nameText.of + slots[slot].at, nameText.of + at, size)))
             slot = (slot + 1) & (wordSlots - 1);
         return slot;
     }
@@ -329,9 +343,9 @@ struct dictionary {
 inline constexpr dictionary words = [] {
     dictionary made;
     for (std::size_t n = 0; n < nameCount; ++n) {
-        const std::size_t end = nameTextAt[n + 1] - 1;
-        for (std::size_t at = nameTextAt[n]; at < end;) {
-            const std::size_t next = wordEnd(nameText.data(), at, end);
+        const std::size_t end = nameTextAt.of[n + 1] - 1;
+        for (std::size_t at = nameTextAt.of[n]; at < end;) {
+            const std::size_t next = wordEnd(nameText.of, at, end);
             word& found = made.slots[made.find(at, next - at)];
             if (found.size == 0) {
                 found.at = static_cast<std::uint32_t>(at);
@@ -386,9 +400,9 @@ inline constexpr std::size_t wordTextSize = [] {
 inline constexpr std::size_t codedSize = [] {
     std::size_t size = 0;
     for (std::size_t n = 0; n < nameCount; ++n) {
-        const std::size_t end = nameTextAt[n + 1] - 1;
-        for (std::size_t at = nameTextAt[n]; at < end;) {
-            const std::size_t next = wordEnd(nameText.data(), at, end);
+        const std::size_t end = nameTextAt.of[n + 1] - 1;
+        for (std::size_t at = nameTextAt.of[n]; at < end;) {
+            const std::size_t next = wordEnd(nameText.of, at, end);
             size += codeSize(words.slots[words.find(at, next - at)].rank);
             at = next;
         }
@@ -403,47 +417,47 @@ static_assert(codedSize < 0xffff && wordTextSize < 0xffff, "where a name or a wo
 // The words by rank, side by side, and where each begins (one more for the end).
 inline constexpr auto wordText = [] {
     using namespace nameCoding;
-    std::array<char, wordTextSize == 0 ? 1 : wordTextSize> text{};
+    plainArray<char, wordTextSize == 0 ? 1 : wordTextSize> text{};
     std::size_t at = 0;
     for (std::size_t r = 0; r < words.count; ++r) {
         const word& each = words.slots[words.byRank[r]];
         for (std::size_t i = 0; i < each.size; ++i)
-            text[at++] = nameText[each.at + i];
+            text.of[at++] = nameText.of[each.at + i];
     }
     return text;
 }();
 
 inline constexpr auto wordStarts = [] {
     using namespace nameCoding;
-    std::array<std::uint16_t, words.count + 1> starts{};
+    plainArray<std::uint16_t, words.count + 1> starts{};
     std::size_t at = 0;
     for (std::size_t r = 0; r < words.count; ++r) {
-        starts[r] = static_cast<std::uint16_t>(at);
+        starts.of[r] = static_cast<std::uint16_t>(at);
         at += words.slots[words.byRank[r]].size;
     }
-    starts[words.count] = static_cast<std::uint16_t>(at);
+    starts.of[words.count] = static_cast<std::uint16_t>(at);
     return starts;
 }();
 
 // Every name as codes, in the order of nameText, each ended by a zero byte.
 inline constexpr auto nameCodes = [] {
     using namespace nameCoding;
-    std::array<std::uint8_t, codedSize> codes{};
+    plainArray<std::uint8_t, codedSize> codes{};
     std::size_t out = 0;
     for (std::size_t n = 0; n < nameCount; ++n) {
-        const std::size_t end = nameTextAt[n + 1] - 1;
-        for (std::size_t at = nameTextAt[n]; at < end;) {
-            const std::size_t next = wordEnd(nameText.data(), at, end);
+        const std::size_t end = nameTextAt.of[n + 1] - 1;
+        for (std::size_t at = nameTextAt.of[n]; at < end;) {
+            const std::size_t next = wordEnd(nameText.of, at, end);
             const std::uint32_t rank = words.slots[words.find(at, next - at)].rank;
             if (rank < oneByteCodes) {
-                codes[out++] = static_cast<std::uint8_t>(rank + 1);
+                codes.of[out++] = static_cast<std::uint8_t>(rank + 1);
             } else {
-                codes[out++] = static_cast<std::uint8_t>(oneByteCodes + 1 + (rank - oneByteCodes) / 256);
-                codes[out++] = static_cast<std::uint8_t>((rank - oneByteCodes) % 256);
+                codes.of[out++] = static_cast<std::uint8_t>(oneByteCodes + 1 + (rank - oneByteCodes) / 256);
+                codes.of[out++] = static_cast<std::uint8_t>((rank - oneByteCodes) % 256);
             }
             at = next;
         }
-        codes[out++] = 0;
+        codes.of[out++] = 0;
     }
     return codes;
 }();
@@ -451,12 +465,13 @@ inline constexpr auto nameCodes = [] {
 // Where each name begins in nameCodes (compile time only; pointerNames and the
 // rows keep theirs).
 inline constexpr auto nameCodesAt = [] {
-    std::array<std::uint16_t, nameCoding::nameCount> starts{};
+    plainArray<std::uint16_t, nameCoding::nameCount> starts{};
+    const std::uint8_t* const codes = nameCodes.of;
     std::size_t at = 0;
     for (std::size_t n = 0; n < nameCoding::nameCount; ++n) {
-        starts[n] = static_cast<std::uint16_t>(at);
-        while (nameCodes[at] != 0)
-            at += nameCodes[at] > nameCoding::oneByteCodes ? 2u : 1u;
+        starts.of[n] = static_cast<std::uint16_t>(at);
+        while (codes[at] != 0)
+            at += codes[at] > nameCoding::oneByteCodes ? 2u : 1u;
         ++at;
     }
     return starts;
@@ -465,23 +480,26 @@ inline constexpr auto nameCodesAt = [] {
 // Every name decodes to itself.
 constexpr bool namesDecode()
 {
+    const std::uint8_t* const codes = nameCodes.of;
+    const char* const words = wordText.of;
+    const std::uint16_t* const starts = wordStarts.of;
     std::size_t at = 0;
     for (std::size_t n = 0; n < nameCoding::nameCount; ++n) {
-        std::size_t out = nameCoding::nameTextAt[n];
-        for (unsigned lead = nameCodes[at++]; lead != 0; lead = nameCodes[at++]) {
-            const std::size_t rank = lead <= nameCoding::oneByteCodes
-                                         ? lead - 1u
-                                         : (lead - nameCoding::oneByteCodes - 1u) * 256u + nameCodes[at++] +
-                                               nameCoding::oneByteCodes;
-            for (std::size_t w = wordStarts[rank]; w != wordStarts[rank + 1]; ++w)
-                if (wordText[w] != nameCoding::nameText[out++])
+        std::size_t out = nameCoding::nameTextAt.of[n];
+        for (unsigned lead = codes[at++]; lead != 0; lead = codes[at++]) {
+            const std::size_t rank =
+                lead <= nameCoding::oneByteCodes
+                    ? lead - 1u
+                    : (lead - nameCoding::oneByteCodes - 1u) * 256u + codes[at++] + nameCoding::oneByteCodes;
+            for (std::size_t w = starts[rank]; w != starts[rank + 1]; ++w)
+                if (words[w] != nameCoding::nameText.of[out++])
                     return false;
         }
-        if (out + 1 != nameCoding::nameTextAt[n + 1])
+        if (out + 1 != nameCoding::nameTextAt.of[n + 1])
             return false;
     }
-    return at == nameCodes.size() &&
-           nameCoding::nameTextAt[nameCoding::nameCount] == nameCoding::nameText.size();
+    return at == std::size(nameCodes.of) &&
+           nameCoding::nameTextAt.of[nameCoding::nameCount] == std::size(nameCoding::nameText.of);
 }
 static_assert(namesDecode(), "every name decodes to itself, and the names are the pointers' and the rows'");
 
@@ -492,7 +510,7 @@ inline constexpr std::size_t pointerNameStride = 4;
 inline constexpr auto pointerNames = [] {
     std::array<std::uint16_t, pointerCount / pointerNameStride + 1> starts{};
     for (std::size_t p = 0; p < pointerCount; p += pointerNameStride)
-        starts[p / pointerNameStride] = nameCodesAt[p];
+        starts[p / pointerNameStride] = nameCodesAt.of[p];
     return starts;
 }();
 
@@ -500,8 +518,8 @@ inline constexpr auto pointerNames = [] {
 inline constexpr std::size_t longestName = [] {
     std::size_t longest = 0;
     for (std::size_t n = 0; n < nameCoding::nameCount; ++n)
-        longest =
-            std::max<std::size_t>(longest, nameCoding::nameTextAt[n + 1] - nameCoding::nameTextAt[n] - 1);
+        longest = std::max<std::size_t>(longest,
+                                        nameCoding::nameTextAt.of[n + 1] - nameCoding::nameTextAt.of[n] - 1);
     return longest;
 }();
 
@@ -512,14 +530,14 @@ struct decodedName {
 
     explicit decodedName(std::uint16_t codesAt)
     {
-        const std::uint8_t* code = nameCodes.data() + codesAt;
+        const std::uint8_t* code = nameCodes.of + codesAt;
         for (unsigned lead; (lead = *code++) != 0;) {
             const std::size_t rank =
                 lead <= nameCoding::oneByteCodes
                     ? lead - 1u
                     : (lead - nameCoding::oneByteCodes - 1u) * 256u + *code++ + nameCoding::oneByteCodes;
-            for (std::size_t at = wordStarts[rank]; at != wordStarts[rank + 1]; ++at)
-                text[size++] = wordText[at];
+            for (std::size_t at = wordStarts.of[rank]; at != wordStarts.of[rank + 1]; ++at)
+                text[size++] = wordText.of[at];
         }
         text[size] = '\0';
     }
@@ -531,8 +549,8 @@ inline decodedName pointerName(std::size_t pointer)
 {
     std::size_t at = pointerNames[pointer / pointerNameStride];
     for (std::size_t skipped = pointer % pointerNameStride; skipped != 0; --skipped) {
-        while (nameCodes[at] != 0)
-            at += nameCodes[at] > nameCoding::oneByteCodes ? 2u : 1u;
+        while (nameCodes.of[at] != 0)
+            at += nameCodes.of[at] > nameCoding::oneByteCodes ? 2u : 1u;
         ++at;
     }
     return decodedName(static_cast<std::uint16_t>(at));
@@ -544,12 +562,12 @@ inline constexpr auto knownRows = [] {
     std::size_t row = 0;
     for (std::size_t i = 0; i < entryCount; ++i) {
         const std::string_view name = entryRowName(i);
-        if (i > 0 && name != entryRowName(i - 1))
+        if (i > 0 && entryBeginsRow.of[i])
             ++row;
         if (rows[row].last == 0) {
             const versionName version = readVersionName(name);
             rows[row].hash = rowHashAtCompileTime(name);
-            rows[row].name = nameCodesAt[pointerCount + row];
+            rows[row].name = nameCodesAt.of[pointerCount + row];
             rows[row].first = static_cast<std::uint16_t>(i);
             rows[row].size = static_cast<std::uint8_t>(name.size());
             rows[row].facts = static_cast<std::uint8_t>((i < builtinEntryCount ? knownRow::builtinRow : 0) |
@@ -580,16 +598,16 @@ inline decodedName rowName(const knownRow& row)
 // A row's name at compile time.
 constexpr std::string_view rowNameAtCompileTime(std::size_t r)
 {
-    return std::string_view(nameCoding::nameText.data() + nameCoding::nameTextAt[pointerCount + r],
-                            nameCoding::nameTextAt[pointerCount + r + 1] -
-                                nameCoding::nameTextAt[pointerCount + r] - 1);
+    return std::string_view(nameCoding::nameText.of + nameCoding::nameTextAt.of[pointerCount + r],
+                            nameCoding::nameTextAt.of[pointerCount + r + 1] -
+                                nameCoding::nameTextAt.of[pointerCount + r] - 1);
 }
 
 constexpr bool rowsNamed()
 {
     for (std::size_t r = 0; r < knownRows.size(); ++r)
         if (rowNameAtCompileTime(r) != entryRowName(knownRows[r].first) ||
-            nameCodesAt[pointerCount + r] != knownRows[r].name)
+            nameCodesAt.of[pointerCount + r] != knownRows[r].name)
             return false;
     return true;
 }

@@ -417,7 +417,8 @@ static_assert(codedSize < 0xffff && wordTextSize < 0xffff, "where a name or a wo
 // The words by rank, side by side, and where each begins (one more for the end).
 inline constexpr auto wordText = [] {
     using namespace nameCoding;
-    plainArray<char, wordTextSize == 0 ? 1 : wordTextSize> text{};
+    // Zeros after the last word, so that a word is always copied 16 bytes at a time.
+    plainArray<char, wordTextSize + 16> text{};
     std::size_t at = 0;
     for (std::size_t r = 0; r < words.count; ++r) {
         const word& each = words.slots[words.byRank[r]];
@@ -503,10 +504,9 @@ constexpr bool namesDecode()
 }
 static_assert(namesDecode(), "every name decodes to itself, and the names are the pointers' and the rows'");
 
-// Where the name of every pointerNameStride-th pointer begins in nameCodes: a
-// pointer's name is found from there, past the few names between (a table of every
-// pointer's would be 6 KB).
-inline constexpr std::size_t pointerNameStride = 4;
+// Where the name of every other pointer begins in nameCodes: a pointer's name is
+// found from there, past at most one name (every pointer's would take 3 KB more).
+inline constexpr std::size_t pointerNameStride = 2;
 inline constexpr auto pointerNames = [] {
     std::array<std::uint16_t, pointerCount / pointerNameStride + 1> starts{};
     for (std::size_t p = 0; p < pointerCount; p += pointerNameStride)
@@ -525,21 +525,29 @@ inline constexpr std::size_t longestName = [] {
 
 // A name, decoded from where its codes begin.
 struct decodedName {
-    char text[longestName + 1];
+    // Room for the 16 bytes that copy a word, wherever it ends.
+    char text[longestName + 16];
     std::size_t size = 0;
 
     explicit decodedName(std::uint16_t codesAt)
     {
         const std::uint8_t* code = nameCodes.of + codesAt;
+        char* out = text;
         for (unsigned lead; (lead = *code++) != 0;) {
             const std::size_t rank =
                 lead <= nameCoding::oneByteCodes
                     ? lead - 1u
                     : (lead - nameCoding::oneByteCodes - 1u) * 256u + *code++ + nameCoding::oneByteCodes;
-            for (std::size_t at = wordStarts.of[rank]; at != wordStarts.of[rank + 1]; ++at)
-                text[size++] = wordText.of[at];
+            const char* word = wordText.of + wordStarts.of[rank];
+            const std::size_t length = wordStarts.of[rank + 1] - wordStarts.of[rank];
+            // Whole 16-byte copies, as fixed-size copies are single moves; the bytes past
+            // the word are overwritten by the next one or the ending zero.
+            for (std::size_t at = 0; at < length; at += 16)
+                std::memcpy(out + at, word + at, 16);
+            out += length;
         }
-        text[size] = '\0';
+        *out = '\0';
+        size = static_cast<std::size_t>(out - text);
     }
 
     std::string_view view() const { return std::string_view(text, size); }

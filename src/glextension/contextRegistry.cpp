@@ -132,19 +132,36 @@ bool gatherIndexedNames(const contextBinding& binding, const glExtensionVersion&
 
 // What one build has asked its binding: each name once, whichever rows hold it or
 // fall back to it, by its pointer's index; and which pointers the loaded rows set.
+// A stored pointer holds its own name's answer, unless that was nothing (it then
+// holds its alias's); only the answer for an alias whose own pointer is not stored
+// is kept aside, in an array made when the first one comes (on a real driver, which
+// answers every GL name, seldom or never). So no build touches fresh memory the
+// size of every pointer for answers that the loaded entry points already hold.
 class buildLookups {
 public:
-    explicit buildLookups(const contextBinding& from) : binding(from), answers(new procAddress[answerSlots])
+    buildLookups(const contextBinding& from, const glExtensionEntryPoints& loaded)
+        : binding(from), into(loaded)
     {
     }
 
-    // The entry's command, or where that finds nothing, its alias.
+    // The command's own answer, or where that is nothing, its alias's; called once
+    // for each pointer, which is stored next.
     procAddress resolve(std::uint16_t pointer)
     {
-        if (const procAddress found = answer(pointer))
+        if (const procAddress found = asked.test(pointer) ? keptAside(pointer) : ask(pointer))
             return found;
+        foundNothing.set(pointer);
         const aliasOfPointer* alias = aliasOf(pointer);
-        return alias ? answer(alias->alias) : nullptr;
+        if (!alias)
+            return nullptr;
+        const std::uint16_t other = alias->alias;
+        if (stored.test(other))
+            return foundNothing.test(other) ? nullptr : loadedPointer(other);
+        if (asked.test(other))
+            return keptAside(other);
+        if (!aside)
+            aside.reset(new procAddress[answerSlots]);
+        return aside[other] = ask(other);
     }
 
     pointerSet stored;
@@ -152,18 +169,28 @@ public:
 private:
     static constexpr std::size_t answerSlots = pointerCount == 0 ? 1 : pointerCount;
 
-    procAddress answer(std::uint16_t pointer)
+    procAddress ask(std::uint16_t pointer)
     {
-        if (!asked.test(pointer)) {
-            answers[pointer] = binding.getProcAddress(pointerName(pointer).text);
-            asked.set(pointer);
-        }
-        return answers[pointer];
+        asked.set(pointer);
+        return binding.getProcAddress(pointerName(pointer).text);
+    }
+
+    // Asked before, not stored: only ever as an alias.
+    procAddress keptAside(std::uint16_t pointer) const { return aside[pointer]; }
+
+    procAddress loadedPointer(std::uint16_t pointer) const
+    {
+        procAddress address;
+        std::memcpy(&address, reinterpret_cast<const char*>(&into) + pointer * sizeof(procAddress),
+                    sizeof address);
+        return address;
     }
 
     const contextBinding& binding;
+    const glExtensionEntryPoints& into;
     pointerSet asked;
-    std::unique_ptr<procAddress[]> answers; // valid where asked
+    pointerSet foundNothing;              // asked and stored, and its own name found nothing
+    std::unique_ptr<procAddress[]> aside; // valid where asked and not stored
 };
 
 // Sets the row's entry points for a context of this version; an entry another loaded row has
@@ -329,7 +356,7 @@ const contextRegistry::snapshot* contextRegistry::buildFrom(const contextBinding
 
     // Version rows first, oldest first; then each listed extension row in the order
     // of its name, once however often it is listed.
-    buildLookups lookedUp(*binding);
+    buildLookups lookedUp(*binding, fresh->entryPoints);
     for (std::uint16_t r : versionRows)
         if (reaches(fresh->version, knownRows[r].version()))
             loadRow(knownRows[r], fresh->version, fresh->entryPoints, lookedUp);

@@ -1,9 +1,10 @@
 // The process's first build of the registry, cold, against the same driver calls
 // made cold by a program without the registry: each in a fresh process, in
-// alternating pairs, on EGL and GLX, compatibility and core contexts. Each child
+// alternating pairs, on EGL and GLX, compatibility and core contexts; and, given
+// FIRSTGLEWINIT, the same first build beside GLEW's first glewInit. Each child
 // times itself from its context made to its last call (firstBuild, bareCalls);
 // pin this program to one CPU and its children follow (scripts/bench does).
-//   coldBuildBench PAIRS FIRSTBUILD BARECALLS
+//   coldBuildBench PAIRS FIRSTBUILD BARECALLS [FIRSTGLEWINIT]
 #include "processTiming.h"
 
 #include <sched.h>
@@ -114,9 +115,8 @@ struct contextArgs {
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 && argc != 6) {
-        std::fprintf(stderr,
-                     "usage: coldBuildBench PAIRS FIRSTBUILD BARECALLS [FIRSTBUILDALLROWS FIRSTGLEWINIT]\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: coldBuildBench PAIRS FIRSTBUILD BARECALLS [FIRSTGLEWINIT]\n");
         return 2;
     }
     const int pairs = std::max(1, std::atoi(argv[1]));
@@ -144,28 +144,16 @@ int main(int argc, char** argv)
             continue;
         }
         failures += !comparePairs(context.label, {firstBuild, context.binding, context.kind},
-                                  {bareCalls, context.binding, context.kind, plan}, pairs, 1.1);
+                                  {bareCalls, context.binding, context.kind, plan}, pairs, 1.05);
         unlink(plan.c_str());
     }
 
-    if (argc == 6 && haveDisplay) {
-        // Every row of GLEXTENSION_EXTENSIONS=all, cold, beside GLEW's first glewInit and
-        // beside the same driver calls.
-        const std::string allRows = argv[4], glewInit = argv[5];
-        const std::string plan = writePlanFile(allRows, "glx", "compat");
-        if (plan.empty()) {
-            std::fprintf(stderr, "all rows: no plan\n");
-            ++failures;
-        } else {
-            std::printf("\nwith every row of GLEXTENSION_EXTENSIONS=all:\n");
-            printHeading("first build", "glewInit");
-            failures +=
-                !comparePairs("GLX compatibility, all", {allRows, "glx", "compat"}, {glewInit}, pairs, 0.5);
-            printHeading("first build", "bare calls");
-            failures += !comparePairs("GLX compatibility, all", {allRows, "glx", "compat"},
-                                      {bareCalls, "glx", "compat", plan}, pairs, 1.1);
-            unlink(plan.c_str());
-        }
+    if (argc == 5 && haveDisplay) {
+        // The default build (every row) beside GLEW's first glewInit, on the context
+        // GLEW serves.
+        std::printf("\nbeside GLEW:\n");
+        printHeading("first build", "glewInit");
+        failures += !comparePairs("GLX compatibility", {firstBuild, "glx", "compat"}, {argv[4]}, pairs, 0.5);
     }
     std::printf(
         "ratio: of the medians; pairwise: median of each pair's ratio, which the goal is read from\n");

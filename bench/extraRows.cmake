@@ -11,8 +11,7 @@ endforeach()
 target_link_libraries(extraRowsBench PRIVATE glextensionAllRows)
 target_link_libraries(builtinRowsBench PRIVATE glextensionBuiltinRows)
 
-# The first build with every row, cold, for coldBuildBench; and GLEW's first glewInit.
-add_executable(firstBuildAllRows firstBuild.cpp)
-target_link_libraries(firstBuildAllRows PRIVATE glextensionAllRows glContext)
+# GLEW's first glewInit, cold, for coldBuildBench beside the first build (firstBuild,
+# of the build's table: every row by default).
 add_executable(firstGlewInit firstGlewInit.cpp)
 target_link_libraries(firstGlewInit PRIVATE glContext peerQueries)

@@ -82,7 +82,8 @@ void printVersionRows(bool glx, int pairs)
     bool any = false;
     double ownTotal = 0, lookupsTotal = 0;
     for (const table::knownRow& row : table::knownRows) {
-        if (!row.version.valid)
+        const table::versionName version = row.version();
+        if (!version.valid)
             continue;
         if (!any)
             std::printf(
@@ -94,24 +95,24 @@ void printVersionRows(bool glx, int pairs)
         any = true;
         callPlan lookups;
         lookups.glx = glx;
-        const glExtensionVersion rowContext{row.version.major, row.version.minor, row.version.es, false};
+        const glExtensionVersion rowContext{version.major, version.minor, version.es, false};
         for (std::uint32_t e = row.first; e != row.last; ++e)
-            if (table::loadsOn(table::knownEntries[e].apis, rowContext))
+            if (table::loadsOn(table::knownEntries[e].apis(), rowContext))
                 lookups.calls.emplace_back(plannedCall::lookup, 0,
-                                           table::entryText + table::knownEntries[e].name);
+                                           table::pointerName(table::knownEntries[e].pointer()).text);
         replaySink sink(lookups);
         const double lookupsNs = medianNs(pairs, timedNs([&] { replayPlan(lookups, sink); }));
 
-        table::versionName& previous = before[row.version.es];
-        const versionOnlyBinding upToRow(row.version), upToPrevious(previous);
+        table::versionName& previous = before[version.es];
+        const versionOnlyBinding upToRow(version), upToPrevious(previous);
         const double ownNs =
             medianDifferenceNs(pairs, timedRebuilds([&] { return registryOver(upToRow, false); }),
                                timedRebuilds([&] { return registryOver(upToPrevious, false); }));
-        previous = row.version;
+        previous = version;
         ownTotal += ownNs;
         lookupsTotal += lookupsNs;
         const std::size_t entries = lookups.calls.size();
-        std::printf("%-20s %8zu %14.0f %14.0f %13.2f ns\n", table::entryText + row.name, entries, lookupsNs,
+        std::printf("%-20s %8zu %14.0f %14.0f %13.2f ns\n", table::rowName(row).text, entries, lookupsNs,
                     ownNs, entries ? ownNs / static_cast<double>(entries) : 0.0);
     }
     if (any)
@@ -159,8 +160,8 @@ int main(int argc, char** argv)
 
     std::size_t builtinRows = 0, versionRows = 0;
     for (const table::knownRow& row : table::knownRows) {
-        builtinRows += row.builtin;
-        versionRows += row.version.valid;
+        builtinRows += row.builtin();
+        versionRows += row.version().valid;
     }
     const std::size_t rowCount = table::knownRows.size();
     const std::unique_ptr<recordingBinding> recorded = recordBuild(*binding, kind.glx);

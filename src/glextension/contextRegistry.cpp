@@ -18,6 +18,10 @@ using namespace glExtensionInternal;
 
 namespace {
 
+// All null: zeroed storage, which the library's file does not carry as it would a
+// const one (some 24 KB of zeros). Never written.
+glExtensionEntryPoints noEntryPoints{};
+
 // Copies a registry's entry points into the program-wide p pointers: all of them, or
 // only those in chosen.
 void publish(const glExtensionEntryPoints& from, const pointerSet* chosen)
@@ -60,6 +64,7 @@ glExtensionVersion readVersion(const contextBinding& binding, const char* text)
     return version;
 }
 
+// The list of a registry with no context. Never destroyed, as the registries that
 // hand it out are not: a query from an exit handler still finds it.
 const std::vector<std::string>& noNames()
 {
@@ -119,19 +124,36 @@ bool gatherIndexedNames(const contextBinding& binding, const glExtensionVersion&
 
 // What one build has asked its binding: each name once, whichever rows hold it or
 // fall back to it, by its pointer's index; and which pointers the loaded rows set.
+// A stored pointer holds its own name's answer, unless that was nothing (it then
+// holds its alias's); only the answer for an alias whose own pointer is not stored
+// is kept aside, in an array made when the first one comes (on a real driver, which
+// answers every GL name, seldom or never). So no build touches fresh memory the
+// size of every pointer for answers that the loaded entry points already hold.
 class buildLookups {
 public:
-    explicit buildLookups(const contextBinding& from) : binding(from), answers(new procAddress[answerSlots])
+    buildLookups(const contextBinding& from, const glExtensionEntryPoints& loaded)
+        : binding(from), into(loaded)
     {
     }
 
-    // The entry's command, or where that finds nothing, its alias.
-    procAddress resolve(const entryPoint& entry)
+    // The command's own answer, or where that is nothing, its alias's; called once
+    // for each pointer, which is stored next.
+    procAddress resolve(std::uint16_t pointer)
     {
-        if (const procAddress found = answer(entry.pointer, entry.name))
+        if (const procAddress found = asked.test(pointer) ? keptAside(pointer) : ask(pointer))
             return found;
-        const aliasOfPointer* alias = aliasOf(entry.pointer);
-        return alias ? answer(alias->alias, alias->aliasName) : nullptr;
+        foundNothing.set(pointer);
+        const aliasOfPointer* alias = aliasOf(pointer);
+        if (!alias)
+            return nullptr;
+        const std::uint16_t other = alias->alias;
+        if (stored.test(other))
+            return foundNothing.test(other) ? nullptr : loadedPointer(other);
+        if (asked.test(other))
+            return keptAside(other);
+        if (!aside)
+            aside.reset(new procAddress[answerSlots]);
+        return aside[other] = ask(other);
     }
 
     pointerSet stored;
@@ -139,18 +161,28 @@ public:
 private:
     static constexpr std::size_t answerSlots = pointerCount == 0 ? 1 : pointerCount;
 
-    procAddress answer(std::uint16_t pointer, std::uint32_t name)
+    procAddress ask(std::uint16_t pointer)
     {
-        if (!asked.test(pointer)) {
-            answers[pointer] = binding.getProcAddress(entryText + name);
-            asked.set(pointer);
-        }
-        return answers[pointer];
+        asked.set(pointer);
+        return binding.getProcAddress(pointerName(pointer).text);
+    }
+
+    // Asked before, not stored: only ever as an alias.
+    procAddress keptAside(std::uint16_t pointer) const { return aside[pointer]; }
+
+    procAddress loadedPointer(std::uint16_t pointer) const
+    {
+        procAddress address;
+        std::memcpy(&address, reinterpret_cast<const char*>(&into) + pointer * sizeof(procAddress),
+                    sizeof address);
+        return address;
     }
 
     const contextBinding& binding;
+    const glExtensionEntryPoints& into;
     pointerSet asked;
-    std::unique_ptr<procAddress[]> answers; // valid where asked
+    pointerSet foundNothing;              // asked and stored, and its own name found nothing
+    std::unique_ptr<procAddress[]> aside; // valid where asked and not stored
 };
 
 // Sets the row's entry points for a context of this version; an entry another loaded row has
@@ -159,11 +191,12 @@ void loadRow(const knownRow& row, const glExtensionVersion& version, glExtension
              buildLookups& lookups)
 {
     for (std::uint32_t e = row.first; e != row.last; ++e) {
-        const entryPoint& entry = knownEntries[e];
-        if (!loadsOn(entry.apis, version) || lookups.stored.test(entry.pointer))
+        const entryPoint entry = knownEntries[e];
+        const std::uint16_t pointer = entry.pointer();
+        if (!loadsOn(entry.apis(), version) || lookups.stored.test(pointer))
             continue;
-        storePointer(into, entry.pointer, lookups.resolve(entry));
-        lookups.stored.set(entry.pointer);
+        storePointer(into, pointer, lookups.resolve(pointer));
+        lookups.stored.set(pointer);
     }
 }
 
@@ -315,9 +348,9 @@ const contextRegistry::snapshot* contextRegistry::buildFrom(const contextBinding
 
     // Version rows first, oldest first; then each listed extension row in the order
     // of its name, once however often it is listed.
-    buildLookups lookedUp(*binding);
+    buildLookups lookedUp(*binding, fresh->entryPoints);
     for (std::uint16_t r : versionRows)
-        if (reaches(fresh->version, knownRows[r].version))
+        if (reaches(fresh->version, knownRows[r].version()))
             loadRow(knownRows[r], fresh->version, fresh->entryPoints, lookedUp);
     if (listed.any())
         for (std::uint16_t r : extensionRowsByName)

@@ -247,14 +247,15 @@ std::vector<rowReport> rowReports(const std::vector<std::string>& extensions, co
     // The table as the registry models it: its rows in order, each a run of entries.
     namespace table = glExtensionInternal;
     for (const table::knownRow& tableRow : table::knownRows) {
-        const std::string name(table::textAt(tableRow.name));
+        const std::string name(table::rowName(tableRow).view());
+        const table::versionName rowVersion = tableRow.version();
         rowReport* row = nullptr;
-        if (!tableRow.version.valid) {
+        if (!rowVersion.valid) {
             if (ofAnotherBinding(name, binding))
                 continue;
             row = &rows.emplace_back();
             row->listed = std::find(extensions.begin(), extensions.end(), name) != extensions.end();
-        } else if (tableRow.version.es == context.es && !(context.es && context.major < 2)) {
+        } else if (rowVersion.es == context.es && !(context.es && context.major < 2)) {
             row = &versions.emplace_back();
             row->version = true;
             row->listed = registry.isSupported(name);
@@ -263,14 +264,14 @@ std::vector<rowReport> rowReports(const std::vector<std::string>& extensions, co
         }
         row->name = name;
         for (std::uint32_t e = tableRow.first; e != tableRow.last; ++e) {
-            const table::entryPoint& entry = table::knownEntries[e];
-            if (!table::loadsOn(entry.apis, context))
+            const table::entryPoint entry = table::knownEntries[e];
+            if (!table::loadsOn(entry.apis(), context))
                 continue;
             // Where the pointer lives, not a reader function each: thousands of those
             // take the compiler long.
             void (*value)();
-            std::memcpy(&value, table::pointerHomes[entry.pointer], sizeof value);
-            const std::string entryName(table::textAt(entry.name));
+            std::memcpy(&value, table::pointerHomes[entry.pointer()], sizeof value);
+            const std::string entryName(table::pointerName(entry.pointer()).view());
             row->entryPoints.push_back(entryName);
             row->loaded.push_back(value != nullptr);
             if (row->listed && !value)

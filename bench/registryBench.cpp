@@ -38,6 +38,13 @@ std::atomic<std::size_t> allocations{0};
 std::atomic<std::size_t> allocatedBytes{0};
 } // namespace
 
+// GCC 12 takes the replaced operator new for the built-in one once it is inlined,
+// and then calls the std::free below a mismatch (-Wmismatched-new-delete); the two
+// are a matching pair.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t size)
 {
     allocations.fetch_add(1, std::memory_order_relaxed);

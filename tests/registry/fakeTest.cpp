@@ -779,8 +779,9 @@ TEST_F(registryTest, cStringNamesAreReadUpToTheirTerminatorOnly)
     for (const std::string& query : queries) {
         // The real answer, of a name read whole from a string.
         const bool expected = registry->isSupported(query);
-        if (query.size() <= pattern.size())
+        if (query == pattern.substr(0, query.size())) {
             EXPECT_EQ(expected, query.size() % 2 == 0) << query;
+        }
         for (std::size_t shift = 0; shift < 16; ++shift) {
             char* const at = end - query.size() - 1 - shift;
             std::memset(end - 64, 'x', 64);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <new>
 #include <optional>
 #include <set>
@@ -782,6 +783,11 @@ TEST_F(registryTest, cStringNamesAreReadUpToTheirTerminatorOnly)
         if (query == pattern.substr(0, query.size())) {
             EXPECT_EQ(expected, query.size() % 2 == 0) << query;
         }
+        // And on the heap, allocated to the name's size, where the bytes around it
+        // belong to the allocator.
+        const std::unique_ptr<char[]> heap(new char[query.size() + 1]);
+        std::memcpy(heap.get(), query.c_str(), query.size() + 1);
+        EXPECT_EQ(registry->isSupported(static_cast<const char*>(heap.get())), expected) << query;
         for (std::size_t shift = 0; shift < 16; ++shift) {
             char* const at = end - query.size() - 1 - shift;
             std::memset(end - 64, 'x', 64);

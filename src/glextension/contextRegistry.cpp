@@ -394,59 +394,148 @@ std::string glExtension::toLower(const std::string& str)
 
 namespace {
 
-// The first word of a version name of each size, lowered, and the last word of both,
-// "sion_<digit>_<digit>", lowered with its digits masked out.
+// The first word of a version name of each size and the last word of both,
+// "sion_<digit>_<digit>", lowered, with the bit that sets a letter's case (0x20) in
+// each letter's byte: a byte of the name with that bit set is the letter there in
+// either case and no other byte, so one OR and compare match each word in any case.
+// The digits are masked out of the last word and read on their own.
+constexpr std::uint64_t caseBits(std::string_view word)
+{
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        if (word[i] >= 'a' && word[i] <= 'z')
+            bits |= std::uint64_t{0x20} << (8 * i);
+    return bits;
+}
 constexpr std::uint64_t versionHead = wordAtCompileTime("gl_versi", 0, 8);
+constexpr std::uint64_t versionHeadCase = caseBits("gl_versi");
 constexpr std::uint64_t esVersionHead = wordAtCompileTime("gl_es_ve", 0, 8);
+constexpr std::uint64_t esVersionHeadCase = caseBits("gl_es_ve");
 constexpr std::uint64_t versionDigits = std::uint64_t{0xff} << 40 | std::uint64_t{0xff} << 56;
 constexpr std::uint64_t versionTail = wordAtCompileTime("sion_0_0", 0, 8) & ~versionDigits;
+constexpr std::uint64_t versionTailCase = caseBits("sion_0_0");
 
-// Whether a name of size bytes may be a version name: it has the size and the first
-// word of one. One load and compare, so that the names that merely share a version
-// name's size (GL_ARB_robustness, GL_ARB_copy_image) pay nothing for it.
-GLEXTENSION_INLINE bool mayBeVersionName(const char* name, std::size_t size)
+// The names' answer, out of line: the version path and the checks before it then
+// need no stack frame, which the names' probe takes.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+bool namesHold(const nameIndex& names, std::string_view name)
 {
-    return (size == 14 || size == 17) &&
-           lowerWord(load64(name)) == (size == 14 ? versionHead : esVersionHead);
+    return names.holds(name);
 }
 
 } // namespace
 
-// A name with a version name's size and first word: the version's answer when it is
-// "GL_VERSION_<digit>_<digit>" or "GL_ES_VERSION_<digit>_<digit>" (in any letter
-// case, as the version rows' names are read), else the names'. Inline: few names
-// come here now, and a version name's answer is then little more than its reading.
+// A name of a version name's size is first read as one, in two words (for 17 bytes
+// with the byte between them): the version's answer when it is
+// "GL_VERSION_<digit>_<digit>" or "GL_ES_VERSION_<digit>_<digit>" in any letter
+// case, as the version rows' names are read, else the names'. A few instructions
+// inline, so that a version name costs less than any listed name.
 GLEXTENSION_INLINE bool contextRegistry::versionOrName(const snapshot& answers, std::string_view name)
 {
     const char* const text = name.data();
-    const std::uint64_t tail = lowerWord(load64(text + name.size() - 8));
-    const bool es = name.size() == 17;
-    const char major = static_cast<char>(tail >> 40), minor = static_cast<char>(tail >> 56);
-    if ((tail & ~versionDigits) != versionTail || !isDigit(major) || !isDigit(minor) ||
-        (es && lowerAscii(text[8]) != 'r'))
-        return answers.names.holds(name);
-    versionName version;
-    version.valid = true;
-    version.es = es;
-    version.major = major - '0';
-    version.minor = minor - '0';
-    return reaches(answers.version, version);
+    const std::size_t size = name.size();
+    if (size == 0)
+        return false; // a doubled space lists an empty name, which names no extension
+    if (size == 14 || size == 17) {
+        const bool es = size == 17;
+        const std::uint64_t head = load64(text) | (es ? esVersionHeadCase : versionHeadCase);
+        const std::uint64_t tail = load64(text + size - 8);
+        const auto major = static_cast<unsigned char>(tail >> 40) - unsigned{'0'};
+        const auto minor = static_cast<unsigned char>(tail >> 56) - unsigned{'0'};
+        if (head == (es ? esVersionHead : versionHead) &&
+            ((tail | versionTailCase) & ~versionDigits) == versionTail && major <= 9 && minor <= 9 &&
+            (!es || (text[8] | 0x20) == 'r')) {
+            versionName version;
+            version.valid = true;
+            version.es = es;
+            version.major = static_cast<int>(major);
+            version.minor = static_cast<int>(minor);
+            return reaches(answers.version, version);
+        }
+    }
+    return namesHold(answers.names, name);
+}
+
+namespace {
+
+// The length of a name given as a C string, without a call: 16 bytes at a time from
+// the 16-byte block the name starts in, which never crosses a page, so that no read
+// can fault however few bytes follow the terminator. The reads take bytes of the
+// block before the name and after its terminator, which the address sanitizer would
+// report though they are never used: it is not checked there, and the memory
+// sanitizer, which tracks every bit, gets the library's strlen.
+#if defined(__has_feature)
+#if __has_feature(memory_sanitizer)
+#define GLEXTENSION_PLAIN_STRLEN 1
+#endif
+#if __has_feature(address_sanitizer)
+#define GLEXTENSION_UNCHECKED_READS __attribute__((no_sanitize_address))
+#endif
+#endif
+#if !defined(GLEXTENSION_UNCHECKED_READS) && defined(__SANITIZE_ADDRESS__)
+#define GLEXTENSION_UNCHECKED_READS __attribute__((no_sanitize_address))
+#endif
+
+#if defined(__SSE2__) && !defined(GLEXTENSION_PLAIN_STRLEN)
+#if defined(GLEXTENSION_UNCHECKED_READS)
+GLEXTENSION_UNCHECKED_READS std::size_t nameLength(const char* name)
+#else
+GLEXTENSION_INLINE std::size_t nameLength(const char* name)
+#endif
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(name);
+    const std::size_t skipped = address & 15;
+    const char* block = name - skipped;
+    const __m128i zero = _mm_setzero_si128();
+    auto zeros = static_cast<unsigned>(_mm_movemask_epi8(
+                     _mm_cmpeq_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(block)), zero))) >>
+                 skipped;
+    if (zeros)
+        return static_cast<std::size_t>(__builtin_ctz(zeros));
+    for (;;) {
+        block += 16;
+        zeros = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(block)), zero)));
+        if (zeros)
+            return static_cast<std::size_t>(block - name) + static_cast<std::size_t>(__builtin_ctz(zeros));
+    }
+}
+#else
+inline std::size_t nameLength(const char* name)
+{
+    return std::strlen(name);
+}
+#endif
+
+} // namespace
+
+// Built first when no answers are in force yet; out of line, as it is taken once.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+bool contextRegistry::isSupportedBuildingFirst(std::string_view name) const
+{
+    const snapshot* answers = buildFirst();
+    return answers && versionOrName(*answers, name);
 }
 
 bool contextRegistry::isSupported(std::string_view name) const
 {
-    const snapshot* answers = ensureBuilt();
-    if (!answers || name.empty())
-        return false; // a doubled space lists an empty name, which names no extension
-    // GL_VERSION_x_y and GL_ES_VERSION_x_y answer from the version alone.
-    if (mayBeVersionName(name.data(), name.size()))
+    if (const snapshot* answers = current.load(std::memory_order_acquire))
         return versionOrName(*answers, name);
-    return answers->names.holds(name);
+    return isSupportedBuildingFirst(name);
 }
 
 bool contextRegistry::isSupported(const char* name) const
 {
-    return name && isSupported(std::string_view(name));
+    if (!name)
+        return false;
+    const std::string_view whole(name, nameLength(name));
+    if (const snapshot* answers = current.load(std::memory_order_acquire))
+        return versionOrName(*answers, whole);
+    return isSupportedBuildingFirst(whole);
 }
 
 const std::vector<std::string>& contextRegistry::extensions() const

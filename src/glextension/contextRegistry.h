@@ -58,9 +58,10 @@ public:
 private:
     struct snapshot;
 
-    // A query of a version name's size: the version's answer when it is one, else
-    // the names'.
+    // A query's answer from answers: the version's for a version name, else the
+    // names'.
     static bool versionOrName(const snapshot& answers, std::string_view name);
+    bool isSupportedBuildingFirst(std::string_view name) const;
 
     // The answers in force, built first if need be (buildFirst, under buildLock).
     const snapshot* ensureBuilt() const;

@@ -2,6 +2,7 @@
 // kept per context, and the C interface. The work is contextRegistry's.
 #include "glExtension.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <tuple>
@@ -23,13 +24,21 @@ PFNWGLGETEXTENSIONSSTRINGARBPROC pwglGetExtensionsStringARB = nullptr;
 
 namespace {
 
+// The one registry once made, for the C interface's queries: zero before any of the
+// library's initialisers runs, so that reading it takes no guard of a static.
+std::atomic<contextRegistry*> madeRegistry{nullptr};
+
 // The registries are made on the heap and not destroyed with the library's statics:
 // a C atexit handler or a C++ static destructor that runs after them still queries
 // a live registry. They go last of all (releaseRegistries, below).
 contextRegistry& theRegistry()
 {
     // Constructing binds to nothing yet: the first query with a context current builds.
-    static contextRegistry* const self = new contextRegistry(&contextBinding::current, true);
+    static contextRegistry* const self = [] {
+        auto* made = new contextRegistry(&contextBinding::current, true);
+        madeRegistry.store(made, std::memory_order_release);
+        return made;
+    }();
     return *self;
 }
 
@@ -271,7 +280,8 @@ glExtensionVersion glExtension::version() const
 
 extern "C" int glExtensionIsSupported(const char* name)
 {
-    return theRegistry().isSupported(name) ? 1 : 0;
+    const contextRegistry* made = madeRegistry.load(std::memory_order_acquire);
+    return (made ? *made : theRegistry()).isSupported(name) ? 1 : 0;
 }
 
 extern "C" size_t glExtensionCount(void)

@@ -109,22 +109,21 @@ private:
     void splitInPlace(std::uint32_t offset, std::size_t size);
 
     // Calls found(listed name) for each name whose slot the hash leads to and whose
-    // size is size, until it answers true; true if one did. With SSE2 it reads the
-    // hash's own slot and the next as one word and tries them in turn (where nearly
-    // every name is, at half load), then the slots four at a time, the tags of all
-    // four compared at once and the run ended by the first empty one among them, so
-    // that a name deep in a run of slots, and a miss whose run is long, cost little
-    // more. A read may reach past the last slot into the copies of the first.
+    // size is size, until it answers true; true if one did. With SSE2 it tries the
+    // hash's own slot and the three after it in turn (where nearly every name is, at
+    // under half load: a name two or three slots on then costs a compare or two more,
+    // not the setup of the wide reads), then the slots four at a time, the tags of
+    // all four compared at once and the run ended by the first empty one among them,
+    // so that a name deep in a run of slots, and a miss whose run is long, cost
+    // little more. A read may reach past the last slot into the copies of the first.
     template <typename candidate>
     GLEXTENSION_INLINE bool probe(std::uint32_t hash, std::size_t size, candidate found) const
     {
         const std::uint32_t tag = hash & tagMask;
 #if defined(__SSE2__)
         const std::uint32_t home = hash & slotMask;
-        std::uint64_t two;
-        std::memcpy(&two, slots.data() + home, sizeof two);
-        for (int i = 0; i < 2; ++i, two >>= 32) {
-            const auto slot = static_cast<std::uint32_t>(two);
+        for (std::uint32_t i = 0; i < slotGroup; ++i) {
+            const std::uint32_t slot = slots[home + i];
             if (slot == 0)
                 return false;
             if (((slot ^ hash) & tagMask) == 0) {
@@ -135,7 +134,7 @@ private:
         }
         const __m128i tags = _mm_set1_epi32(static_cast<int>(tag));
         const __m128i tagBits = _mm_set1_epi32(static_cast<int>(tagMask));
-        for (std::uint32_t at = (home + 2) & slotMask;; at = (at + slotGroup) & slotMask) {
+        for (std::uint32_t at = (home + slotGroup) & slotMask;; at = (at + slotGroup) & slotMask) {
             const __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i*>(slots.data() + at));
             const auto empty = static_cast<unsigned>(
                 _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(group, _mm_setzero_si128()))));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <new>
 #include <optional>
 #include <set>
@@ -13,6 +14,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#if defined(__unix__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "fakeBinding.h"
 #include "startLine.h"
@@ -744,6 +750,61 @@ TEST_F(registryTest, nullNameIsNotSupported)
     EXPECT_FALSE(unbuilt->isSupported(nullName));
     EXPECT_TRUE(built->isSupported("GL_a"));
 }
+
+// A C string's length is read in aligned blocks: names of every size, put at every
+// byte of a block with their terminator the last byte before a page that cannot be
+// read, answer as the same names given whole do (the even sizes are listed), and so
+// do they cut one byte short.
+#if defined(__unix__)
+TEST_F(registryTest, cStringNamesAreReadUpToTheirTerminatorOnly)
+{
+    std::string pattern;
+    for (std::size_t i = 0; pattern.size() < 40; ++i)
+        pattern += static_cast<char>('a' + i % 26);
+    std::string glNames;
+    for (std::size_t size = 2; size <= pattern.size(); size += 2)
+        glNames += pattern.substr(0, size) + " ";
+    const fakeBinding fake = fakeBinding::withAllEntryPoints(glNames + "GL_VERSION_9_9");
+    const auto registry = access::make(fake);
+
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* const pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(static_cast<char*>(pages) + page, page, PROT_NONE), 0);
+    char* const end = static_cast<char*>(pages) + page; // the unreadable page's first byte
+    std::vector<std::string> queries;
+    for (std::size_t size = 1; size <= pattern.size(); ++size)
+        queries.push_back(pattern.substr(0, size));
+    for (const char* version : {"GL_VERSION_4_5", "gl_version_4_6", "GL_ES_VERSION_2_0", "GL_VERSION_4_x"})
+        queries.push_back(version);
+    for (const std::string& query : queries) {
+        // The real answer, of a name read whole from a string.
+        const bool expected = registry->isSupported(query);
+        if (query == pattern.substr(0, query.size())) {
+            EXPECT_EQ(expected, query.size() % 2 == 0) << query;
+        }
+        // And on the heap, allocated to the name's size, where the bytes around it
+        // belong to the allocator.
+        const std::unique_ptr<char[]> heap(new char[query.size() + 1]);
+        std::memcpy(heap.get(), query.c_str(), query.size() + 1);
+        EXPECT_EQ(registry->isSupported(static_cast<const char*>(heap.get())), expected) << query;
+        for (std::size_t shift = 0; shift < 16; ++shift) {
+            char* const at = end - query.size() - 1 - shift;
+            std::memset(end - 64, 'x', 64);
+            std::memcpy(at, query.c_str(), query.size() + 1);
+            EXPECT_EQ(registry->isSupported(static_cast<const char*>(at)), expected)
+                << query << " +" << shift;
+            if (query.size() > 1) {
+                at[query.size() - 1] = '\0';
+                EXPECT_EQ(registry->isSupported(static_cast<const char*>(at)),
+                          registry->isSupported(query.substr(0, query.size() - 1)))
+                    << query << " +" << shift;
+            }
+        }
+    }
+    munmap(pages, 2 * page);
+}
+#endif
 
 // Names by index are asked of GL 3.0 and ES 3.0 and later only, whatever the profile.
 struct indexedVersionCase {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bitset>
 #include <cstdint>
 #include <cstring>
@@ -122,6 +123,33 @@ bool gatherIndexedNames(const contextBinding& binding, const glExtensionVersion&
     return true;
 }
 
+// Every name decoded, made once a process by its second build (the first build
+// decodes each name it needs just before its lookup, as a block made then would be
+// fresh pages in a cold start) and kept for every later build of every registry.
+// Made outside any lock and published whole, by whichever build finishes first: a
+// fork meanwhile leaves the child with none yet, which it makes when it needs it.
+std::atomic<const allNames*> decodedNames{nullptr};
+std::atomic<bool> builtBefore{false};
+
+const allNames* namesForThisBuild()
+{
+    if (const allNames* names = decodedNames.load(std::memory_order_acquire))
+        return names;
+    if (!builtBefore.exchange(true, std::memory_order_relaxed))
+        return nullptr;
+    auto* made = new (std::nothrow) allNames;
+    if (!made)
+        return nullptr; // each name decoded as it is needed, as in a first build
+    made->decode();
+    const allNames* expected = nullptr;
+    if (decodedNames.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) {
+        // Kept for the life of the process.
+        return made;
+    }
+    delete made;
+    return expected;
+}
+
 // What one build has asked its binding: each name once, whichever rows hold it or
 // fall back to it, by its pointer's index; and which pointers the loaded rows set.
 // A stored pointer holds its own name's answer, unless that was nothing (it then
@@ -131,8 +159,8 @@ bool gatherIndexedNames(const contextBinding& binding, const glExtensionVersion&
 // size of every pointer for answers that the loaded entry points already hold.
 class buildLookups {
 public:
-    buildLookups(const contextBinding& from, const glExtensionEntryPoints& loaded)
-        : binding(from), into(loaded)
+    buildLookups(const contextBinding& from, const glExtensionEntryPoints& loaded, const allNames* decoded)
+        : binding(from), into(loaded), names(decoded)
     {
     }
 
@@ -164,7 +192,7 @@ private:
     procAddress ask(std::uint16_t pointer)
     {
         asked.set(pointer);
-        return binding.getProcAddress(pointerName(pointer).text);
+        return binding.getProcAddress(names ? names->pointer(pointer) : pointerName(pointer).text);
     }
 
     // Asked before, not stored: only ever as an alias.
@@ -180,6 +208,7 @@ private:
 
     const contextBinding& binding;
     const glExtensionEntryPoints& into;
+    const allNames* names; // null: each name decoded just before its lookup
     pointerSet asked;
     pointerSet foundNothing;              // asked and stored, and its own name found nothing
     std::unique_ptr<procAddress[]> aside; // valid where asked and not stored
@@ -340,15 +369,16 @@ const contextRegistry::snapshot* contextRegistry::buildFrom(const contextBinding
     }
     if (gathered && publishPointers)
         fresh->extensionStringGetter = binding->extensionStringGetter();
+    const allNames* const decoded = namesForThisBuild();
     rowSet listed;
-    fresh->names.index([&listed](const char* text, std::size_t size) {
+    fresh->names.index([&listed, decoded](const char* text, std::size_t size) {
         if (rowNameSizes >> std::min<std::size_t>(size, 63) & 1)
-            markRows(text, size, rowHash(text, size), listed);
+            markRows(text, size, rowHash(text, size), listed, decoded);
     });
 
     // Version rows first, oldest first; then each listed extension row in the order
     // of its name, once however often it is listed.
-    buildLookups lookedUp(*binding, fresh->entryPoints);
+    buildLookups lookedUp(*binding, fresh->entryPoints, decoded);
     for (std::uint16_t r : versionRows)
         if (reaches(fresh->version, knownRows[r].version()))
             loadRow(knownRows[r], fresh->version, fresh->entryPoints, lookedUp);

@@ -523,6 +523,33 @@ inline constexpr std::size_t longestName = [] {
     return longest;
 }();
 
+// Decodes the name whose codes begin at code into out, ending it with a zero; gives
+// where that zero is and leaves code past the name's own. out needs room for 16
+// bytes past the name. Out of line: a build decodes in three places, and a copy of
+// this loop in each would be 4 KB of code.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+inline char*
+decodeName(const std::uint8_t*& code, char* out)
+{
+    for (unsigned lead; (lead = *code++) != 0;) {
+        const std::size_t rank =
+            lead <= nameCoding::oneByteCodes
+                ? lead - 1u
+                : (lead - nameCoding::oneByteCodes - 1u) * 256u + *code++ + nameCoding::oneByteCodes;
+        const char* word = wordText.of + wordStarts.of[rank];
+        const std::size_t length = wordStarts.of[rank + 1] - wordStarts.of[rank];
+        // Whole 16-byte copies, as fixed-size copies are single moves; the bytes past
+        // the word are overwritten by the next one or the ending zero.
+        for (std::size_t at = 0; at < length; at += 16)
+            std::memcpy(out + at, word + at, 16);
+        out += length;
+    }
+    *out = '\0';
+    return out;
+}
+
 // A name, decoded from where its codes begin.
 struct decodedName {
     // Room for the 16 bytes that copy a word, wherever it ends.
@@ -532,28 +559,14 @@ struct decodedName {
     explicit decodedName(std::uint16_t codesAt)
     {
         const std::uint8_t* code = nameCodes.of + codesAt;
-        char* out = text;
-        for (unsigned lead; (lead = *code++) != 0;) {
-            const std::size_t rank =
-                lead <= nameCoding::oneByteCodes
-                    ? lead - 1u
-                    : (lead - nameCoding::oneByteCodes - 1u) * 256u + *code++ + nameCoding::oneByteCodes;
-            const char* word = wordText.of + wordStarts.of[rank];
-            const std::size_t length = wordStarts.of[rank + 1] - wordStarts.of[rank];
-            // Whole 16-byte copies, as fixed-size copies are single moves; the bytes past
-            // the word are overwritten by the next one or the ending zero.
-            for (std::size_t at = 0; at < length; at += 16)
-                std::memcpy(out + at, word + at, 16);
-            out += length;
-        }
-        *out = '\0';
-        size = static_cast<std::size_t>(out - text);
+        size = static_cast<std::size_t>(decodeName(code, text) - text);
     }
 
     std::string_view view() const { return std::string_view(text, size); }
 };
 
-inline decodedName pointerName(std::size_t pointer)
+// Where a pointer's codes begin.
+inline std::uint16_t pointerNameCodes(std::size_t pointer)
 {
     std::size_t at = pointerNames[pointer / pointerNameStride];
     for (std::size_t skipped = pointer % pointerNameStride; skipped != 0; --skipped) {
@@ -561,8 +574,34 @@ inline decodedName pointerName(std::size_t pointer)
             at += nameCodes.of[at] > nameCoding::oneByteCodes ? 2u : 1u;
         ++at;
     }
-    return decodedName(static_cast<std::uint16_t>(at));
+    return static_cast<std::uint16_t>(at);
 }
+
+inline decodedName pointerName(std::size_t pointer)
+{
+    return decodedName(pointerNameCodes(pointer));
+}
+
+// Every name decoded, side by side in the order of the codes (the pointers', then
+// the rows'), and where each begins: 3381 names in about 90 KB, decoded in one pass.
+struct allNames {
+    static constexpr std::size_t textSize = sizeof nameCoding::nameText.of;
+    std::uint32_t starts[nameCoding::nameCount];
+    char text[textSize + 16]; // room for the last word's 16-byte copy
+
+    void decode()
+    {
+        const std::uint8_t* code = nameCodes.of;
+        char* out = text;
+        for (std::size_t n = 0; n < nameCoding::nameCount; ++n) {
+            starts[n] = static_cast<std::uint32_t>(out - text);
+            out = decodeName(code, out) + 1;
+        }
+    }
+
+    const char* pointer(std::size_t p) const { return text + starts[p]; }
+    const char* row(std::size_t r) const { return text + starts[pointerCount + r]; }
+};
 
 // The table's rows, in table order, derived from the runs of equal row names.
 inline constexpr auto knownRows = [] {
@@ -696,12 +735,15 @@ inline constexpr std::uint64_t rowNameSizes = [] {
 using rowSet = std::bitset<countRows()>;
 
 // Marks every extension row whose name is exactly name (size bytes, of row hash hash).
-inline void markRows(const char* name, std::size_t size, std::uint32_t hash, rowSet& listed)
+// The rows' names are read from names where it is not null, and decoded otherwise.
+inline void markRows(const char* name, std::size_t size, std::uint32_t hash, rowSet& listed,
+                     const allNames* names)
 {
     for (std::size_t at = hash & (rowSlotCount - 1); rowSlots[at] != 0; at = (at + 1) & (rowSlotCount - 1)) {
         const std::size_t r = rowSlots[at] - 1u;
         const knownRow& row = knownRows[r];
-        if (row.hash == hash && row.size == size && sameExactly(rowName(row).text, name, size))
+        if (row.hash == hash && row.size == size &&
+            sameExactly(names ? names->row(r) : rowName(row).text, name, size))
             listed.set(r);
     }
 }

@@ -90,6 +90,30 @@ TEST_F(lookupTest, everyNameIsLookedUpOnceWhicheverRowsHoldIt)
     }
 }
 
+// A process's first build decodes each name just before its lookup; later builds
+// read the names decoded once for the process. Both ask for the same names in the
+// same order, so they load the same rows (every one listed here). Each
+// test runs in a process of its own, so the first build here is the process's.
+TEST_F(lookupTest, laterBuildsAskWhatTheFirstBuildAskedInTheSameOrder)
+{
+    const names rows = tableExtensions();
+    const std::string listed = joined(rows);
+    fakeBinding fake = fakeBinding::withAllEntryPoints(listed);
+    fake.glVersion = "4.6 Fake";
+    const auto registry = access::make(fake);
+    const names first = fake.lookups;
+    ASSERT_GT(first.size(), 2000u);
+    for (const char* label : {"the rebuild that decodes every name", "a rebuild reading them"}) {
+        SCOPED_TRACE(label);
+        fake.lookups.clear();
+        registry->rebuild();
+        EXPECT_EQ(fake.lookups, first);
+    }
+    fake.lookups.clear();
+    const auto another = access::make(fake, false);
+    EXPECT_EQ(fake.lookups, first) << "another registry's first build";
+}
+
 // A name that finds nothing is followed by its alias, and that lookup is the
 // alias's one lookup too: glGenBuffersARB is asked for once, as the fallback of
 // glGenBuffers (GL 1.5 and the buffer-object row) and as the row's own entry.

@@ -372,7 +372,7 @@ int main(int argc, char** argv)
             timedRebuilds([] { return std::make_unique<contextRegistry>(&contextBinding::current, true); }),
             timedNs([&] { replayPlan(plan, sink); }));
         std::printf("\n");
-        printPaired(label + ": rebuild vs the same calls again", warm, 1.1, pairs);
+        printPaired(label + ": rebuild vs the same calls again", warm, 1.03, pairs);
         std::printf("\n");
     }
 

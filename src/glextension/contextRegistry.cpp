@@ -125,9 +125,10 @@ bool gatherIndexedNames(const contextBinding& binding, const glExtensionVersion&
 
 // Every name decoded, made once a process by its second build (the first build
 // decodes each name it needs just before its lookup, as a block made then would be
-// fresh pages in a cold start) and kept for every later build of every registry.
-// Made outside any lock and published whole, by whichever build finishes first: a
-// fork meanwhile leaves the child with none yet, which it makes when it needs it.
+// fresh pages in a cold start) and kept for every later build of every registry,
+// until the library's code goes (releaseSharedNames). Made outside any lock and
+// published whole, by whichever build finishes first: a fork meanwhile leaves the
+// child with none yet, which it makes when it needs it.
 std::atomic<const allNames*> decodedNames{nullptr};
 std::atomic<bool> builtBefore{false};
 
@@ -142,10 +143,8 @@ const allNames* namesForThisBuild()
         return nullptr; // each name decoded as it is needed, as in a first build
     made->decode();
     const allNames* expected = nullptr;
-    if (decodedNames.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) {
-        // Kept for the life of the process.
+    if (decodedNames.compare_exchange_strong(expected, made, std::memory_order_acq_rel))
         return made;
-    }
     delete made;
     return expected;
 }
@@ -280,6 +279,11 @@ void contextRegistry::holdEveryLock()
         each->buildLock.lock();
         each->listLock.lock();
     }
+}
+
+void contextRegistry::releaseSharedNames()
+{
+    delete decodedNames.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 void contextRegistry::releaseEveryLock()

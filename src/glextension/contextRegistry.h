@@ -55,6 +55,10 @@ public:
     static void holdEveryLock();
     static void releaseEveryLock();
 
+    // Frees what every registry's later builds share (the names decoded once a
+    // process), when the library's code goes and no registry builds again.
+    static void releaseSharedNames();
+
 private:
     struct snapshot;
 

@@ -218,6 +218,7 @@ __attribute__((destructor(101))) void releaseRegistries()
 {
     delete &perContext();
     delete &theRegistry();
+    contextRegistry::releaseSharedNames();
 }
 #endif
 

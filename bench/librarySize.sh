@@ -29,5 +29,7 @@ echo "sections of $(basename "$library") that the process maps, largest first (b
 # for the allocated sections.
 readelf -S -W "$library" | sed -n 's/^ *\[ *[0-9]*\] //p' |
   while read -r name type _ _ sizeHex _ flags _; do
-    [[ $flags == *A* ]] && printf '%10d  %-20s %s\n' $((16#$sizeHex)) "$name" "$type"
+    if [[ $flags == *A* ]]; then
+      printf '%10d  %-20s %s\n' $((16#$sizeHex)) "$name" "$type"
+    fi
   done | sort -rn

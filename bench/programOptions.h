@@ -14,10 +14,13 @@ struct programOptions {
     std::vector<std::pair<std::string, std::string>> values; // name, value
 
     // --pairs=N, the alternating pairs to time (0: none), or byDefault.
-    int pairs(int byDefault) const
+    int pairs(int byDefault) const { return number("pairs", byDefault, 0); }
+
+    // --name=N, at least least, or byDefault when not given.
+    int number(const std::string& name, int byDefault, int least) const
     {
-        const std::string given = value("pairs");
-        return given.empty() ? byDefault : std::max(0, std::atoi(given.c_str()));
+        const std::string given = value(name);
+        return given.empty() ? byDefault : std::max(least, std::atoi(given.c_str()));
     }
 
     std::string value(const std::string& name) const

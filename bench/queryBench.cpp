@@ -173,11 +173,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const programOptions options = initBenchmarkWith(argc, argv, 3, {"rounds", "calls", "every"});
-    const auto number = [&](const char* name, int byDefault) {
-        const std::string given = options.value(name);
-        return given.empty() ? byDefault : std::max(1, std::atoi(given.c_str()));
-    };
-    const int rounds = number("rounds", 7), calls = number("calls", 400), batches = 3;
+    const int rounds = options.number("rounds", 7, 1), calls = options.number("calls", 400, 1), batches = 3;
     const bool every = !options.value("every").empty();
 
     const auto context = makeBenchContext(kind);

@@ -120,17 +120,19 @@ private:
     GLEXTENSION_INLINE bool probe(std::uint32_t hash, std::size_t size, candidate found) const
     {
         const std::uint32_t tag = hash & tagMask;
+        // Whether the name of a slot whose tag matched is the one asked for.
+        const auto holdsIt = [&](std::uint32_t slot) {
+            const nameSpan& listed = names[(slot & ~tagMask) - 1];
+            return listed.size == size && found(block.get() + listed.offset);
+        };
 #if defined(__SSE2__)
         const std::uint32_t home = hash & slotMask;
         for (std::uint32_t i = 0; i < slotGroup; ++i) {
             const std::uint32_t slot = slots[home + i];
             if (slot == 0)
                 return false;
-            if (((slot ^ hash) & tagMask) == 0) {
-                const nameSpan& listed = names[(slot & ~tagMask) - 1];
-                if (listed.size == size && found(block.get() + listed.offset))
-                    return true;
-            }
+            if (((slot ^ hash) & tagMask) == 0 && holdsIt(slot))
+                return true;
         }
         const __m128i tags = _mm_set1_epi32(static_cast<int>(tag));
         const __m128i tagBits = _mm_set1_epi32(static_cast<int>(tagMask));
@@ -142,11 +144,9 @@ private:
             unsigned same = static_cast<unsigned>(_mm_movemask_ps(
                                 _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(group, tagBits), tags)))) &
                             ((empty & (0u - empty)) - 1);
-            for (; same; same &= same - 1) {
-                const nameSpan& listed = names[(slots[at + lowestLane(same)] & ~tagMask) - 1];
-                if (listed.size == size && found(block.get() + listed.offset))
+            for (; same; same &= same - 1)
+                if (holdsIt(slots[at + lowestLane(same)]))
                     return true;
-            }
             if (empty)
                 return false;
         }
@@ -155,10 +155,7 @@ private:
             const std::uint32_t slot = slots[at];
             if (slot == 0)
                 return false;
-            if ((slot & tagMask) != tag)
-                continue;
-            const nameSpan& listed = names[(slot & ~tagMask) - 1];
-            if (listed.size == size && found(block.get() + listed.offset))
+            if ((slot & tagMask) == tag && holdsIt(slot))
                 return true;
         }
 #endif

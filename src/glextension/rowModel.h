@@ -1,7 +1,8 @@
-// The compile-time model of the table of glExtensionTable.h: each entry's row and
-// command names in one string table, its APIs and its pointer's index; the rows
-// made from runs of entries, with their version when they are version rows; the
-// extension rows' hash index; which context an entry loads on; and the aliases.
+// The compile-time model of the table of glExtensionTable.h: each entry as its
+// pointer's index and its APIs; every pointer's and row's name once, coded as its
+// words; the rows made from runs of entries, with their version when they are
+// version rows; the extension rows' hash index; which context an entry loads on;
+// and the aliases.
 #pragma once
 
 #include <algorithm>

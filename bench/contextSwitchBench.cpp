@@ -146,25 +146,9 @@ roundFigures timeRound(const std::vector<std::unique_ptr<switchContext>>& contex
         wrong |= handle == nullptr;
         return ns;
     };
-    // The order swaps every pair (a b, b a, a b, ...), so that on one rotation the
-    // registry's side never meets the context it answered last, even with two.
-    std::vector<double> aTimes, bTimes, ratios;
-    for (int pair = 0; pair < pairs; ++pair) {
-        double aNs, bNs;
-        if (pair % 2 == 0) {
-            aNs = registrySide();
-            bNs = baselineSide();
-        } else {
-            bNs = baselineSide();
-            aNs = registrySide();
-        }
-        aTimes.push_back(aNs);
-        bTimes.push_back(bNs);
-        ratios.push_back(aNs / bNs);
-    }
-    std::sort(ratios.begin(), ratios.end());
-    figures.afterSwitch = {median(aTimes), median(bTimes), median(ratios), ratios[ratios.size() / 4],
-                           ratios[ratios.size() * 3 / 4]};
+    // The pairs alternate in order, so that on one rotation the registry's side never
+    // meets the context it answered last, even with two.
+    figures.afterSwitch = timePairs(pairs, registrySide, baselineSide);
     if (wrong) {
         std::fprintf(stderr, "a call answered for another context, or the rotation repeated one\n");
         std::exit(1);

@@ -37,13 +37,15 @@ struct pairedFigures {
     double ratioLow = 0, ratioHigh = 0; // its quartiles
 };
 
-// Runs a and b once each (whatever either touches for the first time is no pair's),
-// then pairs times, the order swapped every pair, handing each pair's times to record.
+// Runs b and a once each (whatever either touches for the first time is no pair's),
+// then pairs times, the order swapped every pair, handing each pair's times to record:
+// b a, then a b, b a, a b, ..., so that no two runs of a are an even number of runs
+// apart (contextSwitchBench's rotation relies on it).
 template <typename workA, typename workB, typename recorder>
 void alternate(int pairs, workA& a, workB& b, recorder&& record)
 {
-    a();
     b();
+    a();
     for (int pair = 0; pair < pairs; ++pair) {
         double aNs, bNs;
         if (pair % 2 == 0) {

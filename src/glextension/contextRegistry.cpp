@@ -8,6 +8,7 @@
 #include <atomic>
 #include <bitset>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -23,14 +24,74 @@ namespace {
 // const one (some 24 KB of zeros). Never written.
 glExtensionEntryPoints noEntryPoints{};
 
-// Copies a registry's entry points into the program-wide p pointers: all of them, or
-// only those in chosen.
-void publish(const glExtensionEntryPoints& from, const pointerSet* chosen)
+// A build's answers as it stored them: each loaded pointer's index and answer, in load
+// order. Made with room for every pointer, of which only the loaded ones' is written
+// (a first build touches those pages alone, not the 24 KB of a whole
+// glExtensionEntryPoints), and trimmed to them once the build has loaded.
+class storedAnswers {
+public:
+    storedAnswers()
+        : pointers(static_cast<std::uint16_t*>(std::malloc(answerSlots * sizeof(std::uint16_t)))),
+          addresses(static_cast<procAddress*>(std::malloc(answerSlots * sizeof(procAddress))))
+    {
+        if (!pointers || !addresses) {
+            release();
+            throw std::bad_alloc();
+        }
+    }
+    ~storedAnswers() { release(); }
+    storedAnswers(const storedAnswers&) = delete;
+    storedAnswers& operator=(const storedAnswers&) = delete;
+
+    void add(std::uint16_t pointer, procAddress address)
+    {
+        pointers[count] = pointer;
+        addresses[count] = address;
+        ++count;
+    }
+
+    // Gives the room past the answers back; where that fails the room stays.
+    void trim()
+    {
+        if (count == 0)
+            return;
+        if (void* fewer = std::realloc(pointers, count * sizeof(std::uint16_t)))
+            pointers = static_cast<std::uint16_t*>(fewer);
+        if (void* fewer = std::realloc(addresses, count * sizeof(procAddress)))
+            addresses = static_cast<procAddress*>(fewer);
+    }
+
+    bool sameAs(const storedAnswers& other) const
+    {
+        return count == other.count &&
+               (count == 0 || (std::memcmp(pointers, other.pointers, count * sizeof(std::uint16_t)) == 0 &&
+                               std::memcmp(addresses, other.addresses, count * sizeof(procAddress)) == 0));
+    }
+
+    std::uint16_t* pointers;
+    procAddress* addresses;
+    std::size_t count = 0;
+
+private:
+    static constexpr std::size_t answerSlots = pointerCount == 0 ? 1 : pointerCount;
+
+    void release()
+    {
+        std::free(pointers);
+        std::free(addresses);
+    }
+};
+
+// Sets the program-wide p pointers: every one, to null where answers has none, or
+// (a first build) only those answers holds.
+void publish(const storedAnswers* answers, bool every)
 {
-    const char* const addresses = reinterpret_cast<const char*>(&from);
-    for (std::size_t i = 0; i < pointerCount; ++i)
-        if (!chosen || chosen->test(i))
-            std::memcpy(pointerHomes[i], addresses + i * sizeof(procAddress), sizeof(procAddress));
+    if (every)
+        for (std::size_t i = 0; i < pointerCount; ++i)
+            std::memset(pointerHomes[i], 0, sizeof(procAddress));
+    if (answers)
+        for (std::size_t k = 0; k < answers->count; ++k)
+            std::memcpy(pointerHomes[answers->pointers[k]], &answers->addresses[k], sizeof(procAddress));
 }
 
 // --- Gathering -------------------------------------------------------------------
@@ -80,22 +141,37 @@ const std::vector<std::string>& noNames()
 
 // --- One context's answers ---------------------------------------------------------
 
-// Never changed once published, but for the lists, made on first ask.
+// Never changed once published, but for the lists and the whole entry points, made on
+// first ask.
 struct contextRegistry::snapshot {
     nameIndex names;
     glExtensionVersion version{0, 0, false, false};
-    glExtensionEntryPoints entryPoints{};
+    storedAnswers answers;
     procAddress extensionStringGetter = nullptr;
 
     mutable registryOnce listMade;
     mutable std::vector<std::string> list;
+    mutable registryOnce entryPointsMade;
+    mutable std::unique_ptr<glExtensionEntryPoints> entryPoints;
 
+    // The same names and version load the same pointers in the same order.
     bool sameAs(const snapshot& other) const
     {
         return names.sameAs(other.names) && version.major == other.version.major &&
                version.minor == other.version.minor && version.es == other.version.es &&
                version.core == other.version.core && extensionStringGetter == other.extensionStringGetter &&
-               std::memcmp(&entryPoints, &other.entryPoints, sizeof entryPoints) == 0;
+               answers.sameAs(other.answers);
+    }
+
+    const glExtensionEntryPoints& wholeEntryPoints(registryLock& making) const
+    {
+        entryPointsMade.call(making, [this] {
+            auto made = std::make_unique<glExtensionEntryPoints>();
+            for (std::size_t k = 0; k < answers.count; ++k)
+                storePointer(*made, answers.pointers[k], answers.addresses[k]);
+            entryPoints = std::move(made);
+        });
+        return *entryPoints;
     }
 };
 
@@ -150,17 +226,28 @@ const allNames* namesForThisBuild()
 }
 
 // What one build has asked its binding: each name once, whichever rows hold it or
-// fall back to it, by its pointer's index; and which pointers the loaded rows set.
-// A stored pointer holds its own name's answer, unless that was nothing (it then
-// holds its alias's); only the answer for an alias whose own pointer is not stored
-// is kept aside, in an array made when the first one comes (on a real driver, which
-// answers every GL name, seldom or never). So no build touches fresh memory the
-// size of every pointer for answers that the loaded entry points already hold.
+// fall back to it, by its pointer's index; and which pointers the loaded rows set,
+// with their answers (into). A stored pointer holds its own name's answer, unless
+// that was nothing (it then holds its alias's); only the answer for an alias whose
+// own pointer is not stored is kept aside, in an array made when the first one comes
+// (on a real driver, which answers every GL name, seldom or never). So no build
+// touches fresh memory the size of every pointer for answers that the loaded entry
+// points already hold.
 class buildLookups {
 public:
-    buildLookups(const contextBinding& from, const glExtensionEntryPoints& loaded, const allNames* decoded)
+    buildLookups(const contextBinding& from, storedAnswers& loaded, const allNames* decoded)
         : binding(from), into(loaded), names(decoded)
     {
+    }
+
+    // Looks the pointer up (resolve) and stores its answer.
+    void load(std::uint16_t pointer)
+    {
+        const procAddress address = resolve(pointer);
+        if (positioned)
+            positions[pointer] = static_cast<std::uint16_t>(into.count);
+        into.add(pointer, address);
+        stored.set(pointer);
     }
 
     // The command's own answer, or where that is nothing, its alias's; called once
@@ -197,34 +284,38 @@ private:
     // Asked before, not stored: only ever as an alias.
     procAddress keptAside(std::uint16_t pointer) const { return aside[pointer]; }
 
-    procAddress loadedPointer(std::uint16_t pointer) const
+    // A stored pointer's answer, found by where it was stored: the places are written
+    // down from the first time one is needed (a name that found nothing, whose alias
+    // is stored; on a real driver seldom or never).
+    procAddress loadedPointer(std::uint16_t pointer)
     {
-        procAddress address;
-        std::memcpy(&address, reinterpret_cast<const char*>(&into) + pointer * sizeof(procAddress),
-                    sizeof address);
-        return address;
+        if (!positioned) {
+            for (std::size_t k = 0; k < into.count; ++k)
+                positions[into.pointers[k]] = static_cast<std::uint16_t>(k);
+            positioned = true;
+        }
+        return into.addresses[positions[pointer]];
     }
 
     const contextBinding& binding;
-    const glExtensionEntryPoints& into;
+    storedAnswers& into;
     const allNames* names; // null: each name decoded just before its lookup
     pointerSet asked;
     pointerSet foundNothing;              // asked and stored, and its own name found nothing
     std::unique_ptr<procAddress[]> aside; // valid where asked and not stored
+    bool positioned = false;
+    std::uint16_t positions[answerSlots]; // where each stored pointer is in into, once positioned
 };
 
 // Sets the row's entry points for a context of this version; an entry another loaded row has
 // set already holds the one answer for its name.
-void loadRow(const knownRow& row, const glExtensionVersion& version, glExtensionEntryPoints& into,
-             buildLookups& lookups)
+void loadRow(const knownRow& row, const glExtensionVersion& version, buildLookups& lookups)
 {
     for (std::uint32_t e = row.first; e != row.last; ++e) {
         const entryPoint entry = knownEntries[e];
         const std::uint16_t pointer = entry.pointer();
-        if (!loadsOn(entry.apis(), version) || lookups.stored.test(pointer))
-            continue;
-        storePointer(into, pointer, lookups.resolve(pointer));
-        lookups.stored.set(pointer);
+        if (loadsOn(entry.apis(), version) && !lookups.stored.test(pointer))
+            lookups.load(pointer);
     }
 }
 
@@ -326,7 +417,7 @@ void contextRegistry::rebuild()
         return;
     // No context: empty, with every pointer null, until a call with one builds again.
     if (publishPointers) {
-        publish(noEntryPoints, nullptr);
+        publish(nullptr, true);
         pwglGetExtensionsStringARB = nullptr;
         published = true;
     }
@@ -382,14 +473,17 @@ const contextRegistry::snapshot* contextRegistry::buildFrom(const contextBinding
 
     // Version rows first, oldest first; then each listed extension row in the order
     // of its name, once however often it is listed.
-    buildLookups lookedUp(*binding, fresh->entryPoints, decoded);
-    for (std::uint16_t r : versionRows)
-        if (reaches(fresh->version, knownRows[r].version()))
-            loadRow(knownRows[r], fresh->version, fresh->entryPoints, lookedUp);
-    if (listed.any())
-        for (std::uint16_t r : extensionRowsByName)
-            if (listed.test(r))
-                loadRow(knownRows[r], fresh->version, fresh->entryPoints, lookedUp);
+    {
+        buildLookups lookedUp(*binding, fresh->answers, decoded);
+        for (std::uint16_t r : versionRows)
+            if (reaches(fresh->version, knownRows[r].version()))
+                loadRow(knownRows[r], fresh->version, lookedUp);
+        if (listed.any())
+            for (std::uint16_t r : extensionRowsByName)
+                if (listed.test(r))
+                    loadRow(knownRows[r], fresh->version, lookedUp);
+    }
+    fresh->answers.trim();
 
     const snapshot* answers = fresh.get();
     // The same answers as a build already kept (the same context rebuilt, or one of
@@ -411,7 +505,7 @@ const contextRegistry::snapshot* contextRegistry::buildFrom(const contextBinding
                 reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(answers->extensionStringGetter);
         // The first build sets only the pointers it looked up, leaving the rest as
         // they are; a rebuild sets them all.
-        publish(answers->entryPoints, published ? nullptr : &lookedUp.stored);
+        publish(&answers->answers, published);
         published = true;
     }
     current.store(answers, std::memory_order_release);
@@ -600,7 +694,7 @@ const char* contextRegistry::name(std::size_t index) const
 const glExtensionEntryPoints& contextRegistry::entryPoints() const
 {
     const snapshot* answers = ensureBuilt();
-    return answers ? answers->entryPoints : noEntryPoints;
+    return answers ? answers->wholeEntryPoints(listLock) : noEntryPoints;
 }
 
 glExtensionVersion contextRegistry::version() const

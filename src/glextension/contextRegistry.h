@@ -79,7 +79,8 @@ private:
     const bindingChooser chooseBinding;
     const bool publishPointers;
     mutable registryLock buildLock;
-    // Held while a snapshot's sorted names are made, on their first ask.
+    // Held while a snapshot's sorted names and its whole entry points are made, on
+    // their first ask.
     mutable registryLock listLock;
     // The answers in force; null until built, and after a rebuild with no context.
     mutable std::atomic<const snapshot*> current{nullptr};

@@ -278,7 +278,16 @@ private:
     procAddress ask(std::uint16_t pointer)
     {
         asked.set(pointer);
-        return binding.getProcAddress(names ? names->pointer(pointer) : pointerName(pointer).text);
+        if (names)
+            return binding.getProcAddress(names->pointer(pointer));
+        // A row's commands mostly have pointers one after another, whose names follow
+        // each other in the codes: the next is decoded from where the last ended.
+        if (pointer != nextPointer)
+            nextCode = nameCodes.of + pointerNameCodes(pointer);
+        char text[longestName + 16];
+        decodeName(nextCode, text);
+        nextPointer = pointer + 1u;
+        return binding.getProcAddress(text);
     }
 
     // Asked before, not stored: only ever as an alias.
@@ -300,6 +309,8 @@ private:
     const contextBinding& binding;
     storedAnswers& into;
     const allNames* names; // null: each name decoded just before its lookup
+    std::size_t nextPointer = pointerCount;
+    const std::uint8_t* nextCode = nullptr;
     pointerSet asked;
     pointerSet foundNothing;              // asked and stored, and its own name found nothing
     std::unique_ptr<procAddress[]> aside; // valid where asked and not stored

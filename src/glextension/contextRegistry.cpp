@@ -8,7 +8,6 @@
 #include <atomic>
 #include <bitset>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -25,65 +24,29 @@ namespace {
 glExtensionEntryPoints noEntryPoints{};
 
 // A build's answers as it stored them: each loaded pointer's index and answer, in load
-// order. Made with room for every pointer, of which only the loaded ones' is written
-// (a first build touches those pages alone, not the 24 KB of a whole
-// glExtensionEntryPoints), and trimmed to them once the build has loaded.
-class storedAnswers {
-public:
-    storedAnswers()
-        : pointers(static_cast<std::uint16_t*>(std::malloc(answerSlots * sizeof(std::uint16_t)))),
-          addresses(static_cast<procAddress*>(std::malloc(answerSlots * sizeof(procAddress))))
-    {
-        if (!pointers || !addresses) {
-            release();
-            throw std::bad_alloc();
-        }
-    }
-    ~storedAnswers() { release(); }
-    storedAnswers(const storedAnswers&) = delete;
-    storedAnswers& operator=(const storedAnswers&) = delete;
+// order, in room for every pointer made uninitialised, so that a build writes only the
+// loaded ones' pages (not the 24 KB of a whole glExtensionEntryPoints), and the rest
+// of the room takes no memory.
+struct storedAnswers {
+    static constexpr std::size_t slots = pointerCount == 0 ? 1 : pointerCount;
 
-    void add(std::uint16_t pointer, procAddress address)
-    {
-        pointers[count] = pointer;
-        addresses[count] = address;
-        ++count;
-    }
-
-    // Gives the room past the answers back; where that fails the room stays.
-    void trim()
-    {
-        if (count == 0)
-            return;
-        if (void* fewer = std::realloc(pointers, count * sizeof(std::uint16_t)))
-            pointers = static_cast<std::uint16_t*>(fewer);
-        if (void* fewer = std::realloc(addresses, count * sizeof(procAddress)))
-            addresses = static_cast<procAddress*>(fewer);
-    }
+    std::unique_ptr<std::uint16_t[]> pointers{new std::uint16_t[slots]};
+    std::unique_ptr<procAddress[]> addresses{new procAddress[slots]};
+    std::size_t count = 0;
 
     bool sameAs(const storedAnswers& other) const
     {
         return count == other.count &&
-               (count == 0 || (std::memcmp(pointers, other.pointers, count * sizeof(std::uint16_t)) == 0 &&
-                               std::memcmp(addresses, other.addresses, count * sizeof(procAddress)) == 0));
-    }
-
-    std::uint16_t* pointers;
-    procAddress* addresses;
-    std::size_t count = 0;
-
-private:
-    static constexpr std::size_t answerSlots = pointerCount == 0 ? 1 : pointerCount;
-
-    void release()
-    {
-        std::free(pointers);
-        std::free(addresses);
+               std::memcmp(pointers.get(), other.pointers.get(), count * sizeof(std::uint16_t)) == 0 &&
+               std::memcmp(addresses.get(), other.addresses.get(), count * sizeof(procAddress)) == 0;
     }
 };
 
 // Sets the program-wide p pointers: every one, to null where answers has none, or
 // (a first build) only those answers holds.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
 void publish(const storedAnswers* answers, bool every)
 {
     if (every)
@@ -144,15 +107,21 @@ const std::vector<std::string>& noNames()
 // Never changed once published, but for the lists and the whole entry points, made on
 // first ask.
 struct contextRegistry::snapshot {
+    // First, so that a failure to make its room leaves nothing else to undo.
+    storedAnswers answers;
     nameIndex names;
     glExtensionVersion version{0, 0, false, false};
-    storedAnswers answers;
     procAddress extensionStringGetter = nullptr;
 
     mutable registryOnce listMade;
     mutable std::vector<std::string> list;
     mutable registryOnce entryPointsMade;
     mutable std::unique_ptr<glExtensionEntryPoints> entryPoints;
+
+    snapshot() = default;
+    ~snapshot();
+    snapshot(const snapshot&) = delete;
+    snapshot& operator=(const snapshot&) = delete;
 
     // The same names and version load the same pointers in the same order.
     bool sameAs(const snapshot& other) const
@@ -166,14 +135,20 @@ struct contextRegistry::snapshot {
     const glExtensionEntryPoints& wholeEntryPoints(registryLock& making) const
     {
         entryPointsMade.call(making, [this] {
-            auto made = std::make_unique<glExtensionEntryPoints>();
+            entryPoints.reset(new glExtensionEntryPoints());
             for (std::size_t k = 0; k < answers.count; ++k)
-                storePointer(*made, answers.pointers[k], answers.addresses[k]);
-            entryPoints = std::move(made);
+                storePointer(*entryPoints, answers.pointers[k], answers.addresses[k]);
         });
         return *entryPoints;
     }
 };
+
+// Out of line: both the registry's end and a build whose answers are kept already free
+// one, and a copy in each would be code twice.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+contextRegistry::snapshot::~snapshot() = default;
 
 namespace {
 
@@ -246,7 +221,8 @@ public:
         const procAddress address = resolve(pointer);
         if (positioned)
             positions[pointer] = static_cast<std::uint16_t>(into.count);
-        into.add(pointer, address);
+        into.pointers[into.count] = pointer;
+        into.addresses[into.count++] = address;
         stored.set(pointer);
     }
 
@@ -254,16 +230,16 @@ public:
     // for each pointer, which is stored next.
     procAddress resolve(std::uint16_t pointer)
     {
-        if (const procAddress found = asked.test(pointer) ? keptAside(pointer) : ask(pointer))
+        if (const procAddress found = asked[pointer] ? keptAside(pointer) : ask(pointer))
             return found;
         foundNothing.set(pointer);
         const aliasOfPointer* alias = aliasOf(pointer);
         if (!alias)
             return nullptr;
         const std::uint16_t other = alias->alias;
-        if (stored.test(other))
-            return foundNothing.test(other) ? nullptr : loadedPointer(other);
-        if (asked.test(other))
+        if (stored[other])
+            return foundNothing[other] ? nullptr : loadedPointer(other);
+        if (asked[other])
             return keptAside(other);
         if (!aside)
             aside.reset(new procAddress[answerSlots]);
@@ -273,9 +249,14 @@ public:
     pointerSet stored;
 
 private:
-    static constexpr std::size_t answerSlots = pointerCount == 0 ? 1 : pointerCount;
+    static constexpr std::size_t answerSlots = storedAnswers::slots;
 
-    procAddress ask(std::uint16_t pointer)
+    // Out of line: an own name and an alias are asked alike.
+#if defined(__GNUC__)
+    __attribute__((noinline))
+#endif
+    procAddress
+    ask(std::uint16_t pointer)
     {
         asked.set(pointer);
         if (names)
@@ -291,7 +272,10 @@ private:
     }
 
     // Asked before, not stored: only ever as an alias.
-    procAddress keptAside(std::uint16_t pointer) const { return aside[pointer]; }
+    procAddress keptAside(std::uint16_t pointer) const
+    {
+        return aside[pointer];
+    }
 
     // A stored pointer's answer, found by where it was stored: the places are written
     // down from the first time one is needed (a name that found nothing, whose alias
@@ -325,7 +309,7 @@ void loadRow(const knownRow& row, const glExtensionVersion& version, buildLookup
     for (std::uint32_t e = row.first; e != row.last; ++e) {
         const entryPoint entry = knownEntries[e];
         const std::uint16_t pointer = entry.pointer();
-        if (loadsOn(entry.apis(), version) && !lookups.stored.test(pointer))
+        if (loadsOn(entry.apis(), version) && !lookups.stored[pointer])
             lookups.load(pointer);
     }
 }
@@ -491,10 +475,9 @@ const contextRegistry::snapshot* contextRegistry::buildFrom(const contextBinding
                 loadRow(knownRows[r], fresh->version, lookedUp);
         if (listed.any())
             for (std::uint16_t r : extensionRowsByName)
-                if (listed.test(r))
+                if (listed[r])
                     loadRow(knownRows[r], fresh->version, lookedUp);
     }
-    fresh->answers.trim();
 
     const snapshot* answers = fresh.get();
     // The same answers as a build already kept (the same context rebuilt, or one of

@@ -170,7 +170,7 @@ bool gatherIndexedNames(const contextBinding& binding, const glExtensionVersion&
     for (int i = 0; i < count; ++i)
         if (const auto* name =
                 reinterpret_cast<const char*>(getStringi(GL_EXTENSIONS, static_cast<GLuint>(i))))
-            names.emplace_back(name);
+            names.push_back(std::string_view(name)); // the same code as the other lists' growth
     return true;
 }
 

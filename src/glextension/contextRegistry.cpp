@@ -57,6 +57,28 @@ void publish(const storedAnswers* answers, bool every)
             std::memcpy(pointerHomes[answers->pointers[k]], &answers->addresses[k], sizeof(procAddress));
 }
 
+// The line skip bytes past at, worked out as a number, as it may pass a table's end,
+// where a prefetch reads nothing.
+inline void prefetchLine(const void* at, std::size_t skip = 0)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + skip));
+#else
+    static_cast<void>(at);
+    static_cast<void>(skip);
+#endif
+}
+
+// Asks the processor for every line of a table ahead of its use. A first build reads
+// the tables of rows and names once each, cold, and its reads of them would wait on
+// memory one after another; asked for together while the driver gives its names, they
+// come at once.
+inline void prefetch(const void* table, std::size_t size)
+{
+    for (std::size_t at = 0; at < size; at += 64)
+        prefetchLine(table, at);
+}
+
 // --- Gathering -------------------------------------------------------------------
 
 // The context's version from its GL_VERSION string: "4.5 (Core Profile) Mesa ...",
@@ -267,6 +289,7 @@ private:
             nextCode = nameCodes.of + pointerNameCodes(pointer);
         char text[longestName + 16];
         decodeName(nextCode, text);
+        prefetchLine(nextCode, 128); // the names after, ahead of their lookups
         nextPointer = pointer + 1u;
         return binding.getProcAddress(text);
     }
@@ -307,6 +330,7 @@ private:
 void loadRow(const knownRow& row, const glExtensionVersion& version, buildLookups& lookups)
 {
     for (std::uint32_t e = row.first; e != row.last; ++e) {
+        prefetchLine(&knownEntries[e], 128); // the entries after, while this one is looked up
         const entryPoint entry = knownEntries[e];
         const std::uint16_t pointer = entry.pointer();
         if (loadsOn(entry.apis(), version) && !lookups.stored[pointer])
@@ -430,6 +454,12 @@ const contextRegistry::snapshot* contextRegistry::buildFrom(const contextBinding
     if (!versionText)
         return nullptr;
     auto fresh = std::make_unique<snapshot>();
+    // What matching the names against the rows reads, in any order.
+    prefetch(&rowSlots, sizeof rowSlots);
+    prefetch(&knownRows, sizeof knownRows);
+    prefetch(&wordStarts, sizeof wordStarts);
+    prefetch(&wordText, sizeof wordText);
+    prefetch(nameCodes.of + knownRows[0].name, sizeof nameCodes - knownRows[0].name);
     fresh->version = readVersion(*binding, versionText);
 
     // A core or forward-compatible context gives its names by index, and its GL string

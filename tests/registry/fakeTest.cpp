@@ -1554,6 +1554,34 @@ TEST_F(registryTest, concurrentFirstCallsBuildOnceAndEveryCallerSeesItWhole)
         fake, {"GL_ARB_direct_state_access", "GL_ARB_vertex_buffer_object", "WGL_ARB_pixel_format"});
 }
 
+TEST_F(registryTest, entryPointsAskedFirstFromSeveralThreadsAreOneWholeStruct)
+{
+    // A build keeps its answers compactly; the whole struct is made on the first ask,
+    // which these threads make at once: each gets the same one, every answer in it.
+    constexpr std::size_t threadCount = 8;
+    const fakeBinding fake = fakeBinding::withAllEntryPoints("GL_ARB_vertex_buffer_object GL_KHR_debug");
+    const auto registry = access::make(fake, false);
+    const std::set<std::string> loaded =
+        loadedNames(std::vector<std::string>{"GL_ARB_vertex_buffer_object", "GL_KHR_debug"}, fake.context());
+    startLine start(threadCount);
+    std::vector<const glExtensionEntryPoints*> seen(threadCount, nullptr);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < threadCount; ++t)
+        threads.emplace_back([&, t] {
+            start.wait();
+            seen[t] = &registry->entryPoints();
+        });
+    start.openWhenAllWait();
+    for (std::thread& thread : threads)
+        thread.join();
+    for (std::size_t t = 0; t < threadCount; ++t)
+        EXPECT_EQ(seen[t], seen[0]) << "thread " << t;
+    for (const tableEntry& entry : knownEntryPoints)
+        EXPECT_EQ(entry.member(*seen[0]), loaded.count(entry.name) ? fake.addressFor(entry.name) : nullptr)
+            << entry.name;
+    EXPECT_FALSE(loaded.empty());
+}
+
 TEST_F(registryTest, rebuildsFromSeveralThreadsAtOnceLeaveOneWholeBuild)
 {
     // Each thread's rebuild gathers from its own context (here: its own fake, whose

@@ -42,19 +42,20 @@ struct storedAnswers {
     }
 };
 
-// Sets the program-wide p pointers: every one, to null where answers has none, or
-// (a first build) only those answers holds.
+// Sets the program-wide p pointers: every one from whole, or (a first build) only those
+// a build stored.
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
-void publish(const storedAnswers* answers, bool every)
+void publish(const glExtensionEntryPoints* whole, const storedAnswers* stored)
 {
-    if (every)
+    if (whole)
         for (std::size_t i = 0; i < pointerCount; ++i)
-            std::memset(pointerHomes[i], 0, sizeof(procAddress));
-    if (answers)
-        for (std::size_t k = 0; k < answers->count; ++k)
-            std::memcpy(pointerHomes[answers->pointers[k]], &answers->addresses[k], sizeof(procAddress));
+            std::memcpy(pointerHomes[i], reinterpret_cast<const char*>(whole) + i * sizeof(procAddress),
+                        sizeof(procAddress));
+    else
+        for (std::size_t k = 0; k < stored->count; ++k)
+            std::memcpy(pointerHomes[stored->pointers[k]], &stored->addresses[k], sizeof(procAddress));
 }
 
 // The line skip bytes past at, worked out as a number, as it may pass a table's end,
@@ -329,8 +330,8 @@ private:
 // set already holds the one answer for its name.
 void loadRow(const knownRow& row, const glExtensionVersion& version, buildLookups& lookups)
 {
+    prefetchLine(&knownEntries[row.first], 128); // the rows after, while this one is looked up
     for (std::uint32_t e = row.first; e != row.last; ++e) {
-        prefetchLine(&knownEntries[e], 128); // the entries after, while this one is looked up
         const entryPoint entry = knownEntries[e];
         const std::uint16_t pointer = entry.pointer();
         if (loadsOn(entry.apis(), version) && !lookups.stored[pointer])
@@ -436,7 +437,7 @@ void contextRegistry::rebuild()
         return;
     // No context: empty, with every pointer null, until a call with one builds again.
     if (publishPointers) {
-        publish(nullptr, true);
+        publish(&noEntryPoints, nullptr);
         pwglGetExtensionsStringARB = nullptr;
         published = true;
     }
@@ -454,12 +455,16 @@ const contextRegistry::snapshot* contextRegistry::buildFrom(const contextBinding
     if (!versionText)
         return nullptr;
     auto fresh = std::make_unique<snapshot>();
-    // What matching the names against the rows reads, in any order.
-    prefetch(&rowSlots, sizeof rowSlots);
-    prefetch(&knownRows, sizeof knownRows);
-    prefetch(&wordStarts, sizeof wordStarts);
-    prefetch(&wordText, sizeof wordText);
-    prefetch(nameCodes.of + knownRows[0].name, sizeof nameCodes - knownRows[0].name);
+    const allNames* const decoded = namesForThisBuild();
+    if (!decoded) {
+        // What matching the names against the rows reads, in any order (a build with
+        // the names decoded reads them from there).
+        prefetch(&rowSlots, sizeof rowSlots);
+        prefetch(&knownRows, sizeof knownRows);
+        prefetch(&wordStarts, sizeof wordStarts);
+        prefetch(&wordText, sizeof wordText);
+        prefetch(nameCodes.of + knownRows[0].name, sizeof nameCodes - knownRows[0].name);
+    }
     fresh->version = readVersion(*binding, versionText);
 
     // A core or forward-compatible context gives its names by index, and its GL string
@@ -489,7 +494,6 @@ const contextRegistry::snapshot* contextRegistry::buildFrom(const contextBinding
     }
     if (gathered && publishPointers)
         fresh->extensionStringGetter = binding->extensionStringGetter();
-    const allNames* const decoded = namesForThisBuild();
     rowSet listed;
     fresh->names.index([&listed, decoded](const char* text, std::size_t size) {
         if (rowNameSizes >> std::min<std::size_t>(size, 63) & 1)
@@ -522,14 +526,17 @@ const contextRegistry::snapshot* contextRegistry::buildFrom(const contextBinding
         built.push_back(std::move(fresh)); // may throw, before anything changes
     }
     if (publishPointers) {
+        // The first build sets only the pointers it looked up, leaving the rest as
+        // they are; a rebuild sets them all, from the whole entry points (made once
+        // for answers that serve again, and before anything changes, as making them
+        // may throw).
+        const glExtensionEntryPoints* whole = published ? &answers->wholeEntryPoints(listLock) : nullptr;
         // The getter is stored once the binding was asked for its names, as the first
         // build leaves it alone when the context gave none; a rebuild always sets it.
         if (published || gathered)
             pwglGetExtensionsStringARB =
                 reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(answers->extensionStringGetter);
-        // The first build sets only the pointers it looked up, leaving the rest as
-        // they are; a rebuild sets them all.
-        publish(&answers->answers, published);
+        publish(whole, &answers->answers);
         published = true;
     }
     current.store(answers, std::memory_order_release);

@@ -274,32 +274,12 @@ public:
 private:
     static constexpr std::size_t answerSlots = storedAnswers::slots;
 
-    // Out of line: an own name and an alias are asked alike.
-#if defined(__GNUC__)
-    __attribute__((noinline))
-#endif
-    procAddress
-    ask(std::uint16_t pointer)
-    {
-        asked.set(pointer);
-        if (names)
-            return binding.getProcAddress(names->pointer(pointer));
-        // A row's commands mostly have pointers one after another, whose names follow
-        // each other in the codes: the next is decoded from where the last ended.
-        if (pointer != nextPointer)
-            nextCode = nameCodes.of + pointerNameCodes(pointer);
-        char text[longestName + 16];
-        decodeName(nextCode, text);
-        prefetchLine(nextCode, 128); // the names after, ahead of their lookups
-        nextPointer = pointer + 1u;
-        return binding.getProcAddress(text);
-    }
+    // Looks the pointer's own name up; out of line (below), as an own name and an
+    // alias are asked alike.
+    procAddress ask(std::uint16_t pointer);
 
     // Asked before, not stored: only ever as an alias.
-    procAddress keptAside(std::uint16_t pointer) const
-    {
-        return aside[pointer];
-    }
+    procAddress keptAside(std::uint16_t pointer) const { return aside[pointer]; }
 
     // A stored pointer's answer, found by where it was stored: the places are written
     // down from the first time one is needed (a name that found nothing, whose alias
@@ -325,6 +305,26 @@ private:
     bool positioned = false;
     std::uint16_t positions[answerSlots]; // where each stored pointer is in into, once positioned
 };
+
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+procAddress
+buildLookups::ask(std::uint16_t pointer)
+{
+    asked.set(pointer);
+    if (names)
+        return binding.getProcAddress(names->pointer(pointer));
+    // A row's commands mostly have pointers one after another, whose names follow each
+    // other in the codes: the next is decoded from where the last ended.
+    if (pointer != nextPointer)
+        nextCode = nameCodes.of + pointerNameCodes(pointer);
+    char text[longestName + 16];
+    decodeName(nextCode, text);
+    prefetchLine(nextCode, 128); // the names after, ahead of their lookups
+    nextPointer = pointer + 1u;
+    return binding.getProcAddress(text);
+}
 
 // Sets the row's entry points for a context of this version; an entry another loaded row has
 // set already holds the one answer for its name.

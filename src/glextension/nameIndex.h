@@ -77,6 +77,11 @@ public:
                      [&](const char* listed) { return sameLoweredChunks(listed, text, size); });
     }
 
+    // Whether any name indexed has a version name's size and first word, in any letter
+    // case (versionShaped): a query of that shape that is no version name can then
+    // only be answered from the names, and else is answered at once.
+    bool listsVersionShaped() const { return versionShapedListed; }
+
     // How many distinct names the index holds.
     std::size_t distinctCount() const
     {
@@ -179,6 +184,7 @@ private:
     std::uint32_t slotMask = 0;
     std::uint32_t tagMask = 0;
     nameSeed seed{0, 1};
+    bool versionShapedListed = false;
 
     mutable registryOnce sortedMade;
     mutable std::vector<std::string_view> sorted;
@@ -209,6 +215,7 @@ template <typename eachName> void nameIndex::index(eachName seen)
             continue;
         const char* const text = block.get() + names[i].offset;
         seen(text, size);
+        versionShapedListed |= versionShaped(text, size);
         const std::uint32_t hash = nameHash(text, size, seed);
         const std::uint32_t tag = hash & tagMask;
         std::uint32_t at = hash & slotMask;

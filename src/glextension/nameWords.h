@@ -366,6 +366,39 @@ inline bool sameIgnoringCase(const char* a, const char* b, std::size_t size)
                      [](std::uint64_t x, std::uint64_t y) { return x == y || lowerWord(x) == lowerWord(y); });
 }
 
+// --- Version names ----------------------------------------------------------------
+
+// The first word of a version name of each size (14 bytes, "GL_VERSION_<digit>_<digit>";
+// 17, "GL_ES_VERSION_<digit>_<digit>") and the last word of both, "sion_<digit>_<digit>",
+// lowered, with the bit that sets a letter's case (0x20) in each letter's byte: a byte
+// of the name with that bit set is the letter there in either case and no other
+// byte, so one OR and compare match each word in any case. The digits are masked out
+// of the last word and read on their own.
+constexpr std::uint64_t caseBits(std::string_view word)
+{
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        if (word[i] >= 'a' && word[i] <= 'z')
+            bits |= std::uint64_t{0x20} << (8 * i);
+    return bits;
+}
+inline constexpr std::uint64_t versionHead = wordAtCompileTime("gl_versi", 0, 8);
+inline constexpr std::uint64_t versionHeadCase = caseBits("gl_versi");
+inline constexpr std::uint64_t esVersionHead = wordAtCompileTime("gl_es_ve", 0, 8);
+inline constexpr std::uint64_t esVersionHeadCase = caseBits("gl_es_ve");
+inline constexpr std::uint64_t versionDigits = std::uint64_t{0xff} << 40 | std::uint64_t{0xff} << 56;
+inline constexpr std::uint64_t versionTail = wordAtCompileTime("sion_0_0", 0, 8) & ~versionDigits;
+inline constexpr std::uint64_t versionTailCase = caseBits("sion_0_0");
+
+// Whether a name of at least 8 bytes has a version name's size and first word, in any
+// letter case: every version name does, and no name a driver lists.
+GLEXTENSION_INLINE bool versionShaped(const char* text, std::size_t size)
+{
+    const bool es = size == 17;
+    return (size == 14 || es) &&
+           (load64(text) | (es ? esVersionHeadCase : versionHeadCase)) == (es ? esVersionHead : versionHead);
+}
+
 constexpr char lowerAscii(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;

@@ -196,9 +196,15 @@ template <typename eachName> void nameIndex::index(eachName seen)
     std::size_t nonEmpty = 0;
     for (const nameSpan& name : names)
         nonEmpty += name.size != 0;
+    // With a seed of its own in each process, a name's probe meets as long a run as
+    // chance gives, which a lower load keeps short: each slot further from its own
+    // costs a name about a tenth more. A driver's few hundred names fill at most an
+    // eighth (in at most 16 KB of slots), so that very few sit two or more slots
+    // from their own; more names, as a hostile string gives, at most half.
+    constexpr std::size_t sparseSlots = 4096;
     std::size_t capacity = 16;
-    // At most half full: with a seed of its own in each process, a name's probe
-    // meets as long a run as chance gives, which a lower load keeps short.
+    while (capacity < nonEmpty * 8 && capacity < sparseSlots)
+        capacity *= 2;
     while (capacity < nonEmpty * 2)
         capacity *= 2;
     // The first slots again after the last, so that a probe reads any four in a row.

@@ -40,37 +40,41 @@ public:
 
     // Whether any name is name, ignoring ASCII letter case. The query's bytes are
     // read once, 16 at a time in the hash's chunks, and lowered: they make the hash
-    // and are kept, so that each listed candidate is only read in the same chunks,
-    // lowered and compared whole, and a name in another case costs what the exact
-    // one does. Up to 48 bytes (every name a driver gives) that takes no loop; the
-    // hash is nameHash's.
+    // and are kept with their case bits (caseBitsOf), so that each listed candidate
+    // is only read in the same chunks, ORed with those bits and compared whole, and a
+    // name in another case costs what the exact one does. Up to 48 bytes (every name
+    // a driver gives) that takes no loop; the hash is nameHash's.
     GLEXTENSION_INLINE bool holds(std::string_view name) const
     {
         const char* const text = name.data();
         const std::size_t size = name.size();
         const std::uint64_t start = seed.start ^ size;
         if (size <= 16) {
-            const sixteenBytes bytes = lowerBytes(shortNameBytes(text, size));
+            const sixteenBytes bytes = lowerBytes(shortNameBytes(text, size)), bits = caseBitsOf(bytes);
             return probe(finishNameHash(mixPair(start, bytes, seed)), size, [&](const char* listed) {
-                return sameBytes(bytes, lowerBytes(shortNameBytes(listed, size)));
+                return sameBytes(bytes, withCaseBits(shortNameBytes(listed, size), bits));
             });
         }
         if (size <= 32) {
             const sixteenBytes head = loweredChunk(text), tail = loweredChunk(text + size - 16);
+            const sixteenBytes headBits = caseBitsOf(head), tailBits = caseBitsOf(tail);
             return probe(finishNameHash(mixPair(mixPair(start, head, seed), tail, seed)), size,
                          [&](const char* listed) {
-                             return sameBytes(head, loweredChunk(listed), tail,
-                                              loweredChunk(listed + size - 16));
+                             return sameBytes(head, withCaseBits(chunkAt(listed), headBits), tail,
+                                              withCaseBits(chunkAt(listed + size - 16), tailBits));
                          });
         }
         if (size <= 48) {
             const sixteenBytes head = loweredChunk(text), middle = loweredChunk(text + 16),
                                tail = loweredChunk(text + size - 16);
+            const sixteenBytes headBits = caseBitsOf(head), middleBits = caseBitsOf(middle),
+                               tailBits = caseBitsOf(tail);
             return probe(
                 finishNameHash(mixPair(mixPair(start, head, seed), tail, seed) ^ mixMiddle(middle, seed)),
                 size, [&](const char* listed) {
-                    return sameBytes(head, loweredChunk(listed), middle, loweredChunk(listed + 16), tail,
-                                     loweredChunk(listed + size - 16));
+                    return sameBytes(head, withCaseBits(chunkAt(listed), headBits), middle,
+                                     withCaseBits(chunkAt(listed + 16), middleBits), tail,
+                                     withCaseBits(chunkAt(listed + size - 16), tailBits));
                 });
         }
         return probe(nameHash(text, size, seed), size,

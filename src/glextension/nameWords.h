@@ -160,6 +160,22 @@ GLEXTENSION_INLINE sixteenBytes lowerBytes(sixteenBytes bytes)
     return _mm_or_si128(bytes, _mm_and_si128(letters, _mm_set1_epi8(0x20)));
 }
 
+// The bit that sets a letter's case (0x20) at each letter of lowered bytes, 0
+// elsewhere: another name's bytes ORed with them are the lowered bytes exactly when
+// that name has each letter in either case and every other byte the same, so that a
+// candidate is matched in any case by an OR and a compare, with nothing lowered.
+GLEXTENSION_INLINE sixteenBytes caseBitsOf(sixteenBytes lowered)
+{
+    const __m128i moved = _mm_add_epi8(lowered, _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
+    const __m128i letters = _mm_cmpgt_epi8(_mm_set1_epi8(-128 + 26), moved);
+    return _mm_and_si128(letters, _mm_set1_epi8(0x20));
+}
+
+GLEXTENSION_INLINE sixteenBytes withCaseBits(sixteenBytes bytes, sixteenBytes caseBits)
+{
+    return _mm_or_si128(bytes, caseBits);
+}
+
 GLEXTENSION_INLINE sixteenBytes chunkAt(const char* at)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -205,6 +221,25 @@ using sixteenBytes = wordPair;
 inline sixteenBytes lowerBytes(sixteenBytes bytes)
 {
     return {lowerWord(bytes.a), lowerWord(bytes.b)};
+}
+
+// As lowerWord finds A-Z, the bytes a-z of a lowered word, each as 0x20.
+constexpr std::uint64_t caseBitsOfWord(std::uint64_t lowered)
+{
+    const std::uint64_t low7 = lowered & ~highBits;
+    const std::uint64_t aboveZ = low7 + byteOnes * (0x7f - 'z');
+    const std::uint64_t fromA = low7 + byteOnes * (0x80 - 'a');
+    return (~lowered & (fromA ^ aboveZ) & highBits) >> 2;
+}
+
+inline sixteenBytes caseBitsOf(sixteenBytes lowered)
+{
+    return {caseBitsOfWord(lowered.a), caseBitsOfWord(lowered.b)};
+}
+
+inline sixteenBytes withCaseBits(sixteenBytes bytes, sixteenBytes caseBits)
+{
+    return {bytes.a | caseBits.a, bytes.b | caseBits.b};
 }
 
 inline sixteenBytes chunkAt(const char* at)

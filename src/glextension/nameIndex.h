@@ -40,42 +40,43 @@ public:
 
     // Whether any name is name, ignoring ASCII letter case. The query's bytes are
     // read once, 16 at a time in the hash's chunks, and lowered: they make the hash
-    // and are kept with their case bits (caseBitsOf), so that each listed candidate
-    // is only read in the same chunks, ORed with those bits and compared whole, and a
-    // name in another case costs what the exact one does. Up to 48 bytes (every name
-    // a driver gives) that takes no loop; the hash is nameHash's.
+    // and are kept with their case bits (lowerWithCaseBits), so that each listed
+    // candidate is only read in the same chunks, ORed with those bits and compared
+    // whole, and a name in another case costs what the exact one does. Up to 48 bytes
+    // (every name a driver gives) that takes no loop; the hash is nameHash's.
     GLEXTENSION_INLINE bool holds(std::string_view name) const
     {
         const char* const text = name.data();
         const std::size_t size = name.size();
         const std::uint64_t start = seed.start ^ size;
         if (size <= 16) {
-            const sixteenBytes bytes = lowerBytes(shortNameBytes(text, size)), bits = caseBitsOf(bytes);
-            return probe(finishNameHash(mixPair(start, bytes, seed)), size, [&](const char* listed) {
-                return sameBytes(bytes, withCaseBits(shortNameBytes(listed, size), bits));
+            const loweredBytes bytes = lowerWithCaseBits(shortNameBytes(text, size));
+            return probe(finishNameHash(mixPair(start, bytes.bytes, seed)), size, [&](const char* listed) {
+                return sameBytes(bytes.bytes, withCaseBits(shortNameBytes(listed, size), bytes.caseBits));
             });
         }
         if (size <= 32) {
-            const sixteenBytes head = loweredChunk(text), tail = loweredChunk(text + size - 16);
-            const sixteenBytes headBits = caseBitsOf(head), tailBits = caseBitsOf(tail);
-            return probe(finishNameHash(mixPair(mixPair(start, head, seed), tail, seed)), size,
+            const loweredBytes head = lowerWithCaseBits(chunkAt(text)),
+                               tail = lowerWithCaseBits(chunkAt(text + size - 16));
+            return probe(finishNameHash(mixPair(mixPair(start, head.bytes, seed), tail.bytes, seed)), size,
                          [&](const char* listed) {
-                             return sameBytes(head, withCaseBits(chunkAt(listed), headBits), tail,
-                                              withCaseBits(chunkAt(listed + size - 16), tailBits));
+                             return sameBytes(head.bytes, withCaseBits(chunkAt(listed), head.caseBits),
+                                              tail.bytes,
+                                              withCaseBits(chunkAt(listed + size - 16), tail.caseBits));
                          });
         }
         if (size <= 48) {
-            const sixteenBytes head = loweredChunk(text), middle = loweredChunk(text + 16),
-                               tail = loweredChunk(text + size - 16);
-            const sixteenBytes headBits = caseBitsOf(head), middleBits = caseBitsOf(middle),
-                               tailBits = caseBitsOf(tail);
-            return probe(
-                finishNameHash(mixPair(mixPair(start, head, seed), tail, seed) ^ mixMiddle(middle, seed)),
-                size, [&](const char* listed) {
-                    return sameBytes(head, withCaseBits(chunkAt(listed), headBits), middle,
-                                     withCaseBits(chunkAt(listed + 16), middleBits), tail,
-                                     withCaseBits(chunkAt(listed + size - 16), tailBits));
-                });
+            const loweredBytes head = lowerWithCaseBits(chunkAt(text)),
+                               middle = lowerWithCaseBits(chunkAt(text + 16)),
+                               tail = lowerWithCaseBits(chunkAt(text + size - 16));
+            return probe(finishNameHash(mixPair(mixPair(start, head.bytes, seed), tail.bytes, seed) ^
+                                        mixMiddle(middle.bytes, seed)),
+                         size, [&](const char* listed) {
+                             return sameBytes(head.bytes, withCaseBits(chunkAt(listed), head.caseBits),
+                                              middle.bytes,
+                                              withCaseBits(chunkAt(listed + 16), middle.caseBits), tail.bytes,
+                                              withCaseBits(chunkAt(listed + size - 16), tail.caseBits));
+                         });
         }
         return probe(nameHash(text, size, seed), size,
                      [&](const char* listed) { return sameLoweredChunks(listed, text, size); });

@@ -160,15 +160,25 @@ GLEXTENSION_INLINE sixteenBytes lowerBytes(sixteenBytes bytes)
     return _mm_or_si128(bytes, _mm_and_si128(letters, _mm_set1_epi8(0x20)));
 }
 
-// The bit that sets a letter's case (0x20) at each letter of lowered bytes, 0
-// elsewhere: another name's bytes ORed with them are the lowered bytes exactly when
-// that name has each letter in either case and every other byte the same, so that a
-// candidate is matched in any case by an OR and a compare, with nothing lowered.
-GLEXTENSION_INLINE sixteenBytes caseBitsOf(sixteenBytes lowered)
+// Sixteen bytes lowered, and the bit that sets a letter's case (0x20) at each of
+// their letters, 0 elsewhere: another name's bytes ORed with those bits are the
+// lowered bytes exactly when that name has each letter in either case and every
+// other byte the same, so that a candidate is matched in any case by an OR and a
+// compare, with nothing of it lowered.
+struct loweredBytes {
+    sixteenBytes bytes;
+    sixteenBytes caseBits;
+};
+
+GLEXTENSION_INLINE loweredBytes lowerWithCaseBits(sixteenBytes bytes)
 {
-    const __m128i moved = _mm_add_epi8(lowered, _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
-    const __m128i letters = _mm_cmpgt_epi8(_mm_set1_epi8(-128 + 26), moved);
-    return _mm_and_si128(letters, _mm_set1_epi8(0x20));
+    // A letter in either case moved to 0x80-0x99 (its lowered byte, moved), the only
+    // bytes that then compare below -102 as signed.
+    const __m128i moved =
+        _mm_add_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
+    const __m128i caseBits =
+        _mm_and_si128(_mm_cmpgt_epi8(_mm_set1_epi8(-128 + 26), moved), _mm_set1_epi8(0x20));
+    return {_mm_or_si128(bytes, caseBits), caseBits};
 }
 
 GLEXTENSION_INLINE sixteenBytes withCaseBits(sixteenBytes bytes, sixteenBytes caseBits)
@@ -232,9 +242,15 @@ constexpr std::uint64_t caseBitsOfWord(std::uint64_t lowered)
     return (~lowered & (fromA ^ aboveZ) & highBits) >> 2;
 }
 
-inline sixteenBytes caseBitsOf(sixteenBytes lowered)
+struct loweredBytes {
+    sixteenBytes bytes;
+    sixteenBytes caseBits;
+};
+
+inline loweredBytes lowerWithCaseBits(sixteenBytes bytes)
 {
-    return {caseBitsOfWord(lowered.a), caseBitsOfWord(lowered.b)};
+    const sixteenBytes lowered = lowerBytes(bytes);
+    return {lowered, {caseBitsOfWord(lowered.a), caseBitsOfWord(lowered.b)}};
 }
 
 inline sixteenBytes withCaseBits(sixteenBytes bytes, sixteenBytes caseBits)

@@ -553,27 +553,6 @@ std::string glExtension::toLower(const std::string& str)
 
 namespace {
 
-// The first word of a version name of each size and the last word of both,
-// "sion_<digit>_<digit>", lowered, with the bit that sets a letter's case (0x20) in
-// each letter's byte: a byte of the name with that bit set is the letter there in
-// either case and no other byte, so one OR and compare match each word in any case.
-// The digits are masked out of the last word and read on their own.
-constexpr std::uint64_t caseBits(std::string_view word)
-{
-    std::uint64_t bits = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        if (word[i] >= 'a' && word[i] <= 'z')
-            bits |= std::uint64_t{0x20} << (8 * i);
-    return bits;
-}
-constexpr std::uint64_t versionHead = wordAtCompileTime("gl_versi", 0, 8);
-constexpr std::uint64_t versionHeadCase = caseBits("gl_versi");
-constexpr std::uint64_t esVersionHead = wordAtCompileTime("gl_es_ve", 0, 8);
-constexpr std::uint64_t esVersionHeadCase = caseBits("gl_es_ve");
-constexpr std::uint64_t versionDigits = std::uint64_t{0xff} << 40 | std::uint64_t{0xff} << 56;
-constexpr std::uint64_t versionTail = wordAtCompileTime("sion_0_0", 0, 8) & ~versionDigits;
-constexpr std::uint64_t versionTailCase = caseBits("sion_0_0");
-
 // The names' answer, out of line: the version path and the checks before it then
 // need no stack frame, which the names' probe takes.
 #if defined(__GNUC__)
@@ -586,25 +565,25 @@ bool namesHold(const nameIndex& names, std::string_view name)
 
 } // namespace
 
-// A name of a version name's size is first read as one, in two words (for 17 bytes
-// with the byte between them): the version's answer when it is
-// "GL_VERSION_<digit>_<digit>" or "GL_ES_VERSION_<digit>_<digit>" in any letter
-// case, as the version rows' names are read, else the names'. A few instructions
-// inline, so that a version name costs less than any listed name.
+// A name of a version name's size and first word (in any letter case) is read as a
+// version name, in two words (for 17 bytes with the byte between them): the
+// version's answer when it is "GL_VERSION_<digit>_<digit>" or
+// "GL_ES_VERSION_<digit>_<digit>", as the version rows' names are read; else no name
+// unless the context lists one of that shape, which no driver does. A few
+// instructions inline, so that a version name, and a miss shaped as one, cost less
+// than any listed name.
 GLEXTENSION_INLINE bool contextRegistry::versionOrName(const snapshot& answers, std::string_view name)
 {
     const char* const text = name.data();
     const std::size_t size = name.size();
     if (size == 0)
         return false; // a doubled space lists an empty name, which names no extension
-    if (size == 14 || size == 17) {
-        const bool es = size == 17;
-        const std::uint64_t head = load64(text) | (es ? esVersionHeadCase : versionHeadCase);
+    if (versionShaped(text, size)) {
         const std::uint64_t tail = load64(text + size - 8);
         const auto major = static_cast<unsigned char>(tail >> 40) - unsigned{'0'};
         const auto minor = static_cast<unsigned char>(tail >> 56) - unsigned{'0'};
-        if (head == (es ? esVersionHead : versionHead) &&
-            ((tail | versionTailCase) & ~versionDigits) == versionTail && major <= 9 && minor <= 9 &&
+        const bool es = size == 17;
+        if (((tail | versionTailCase) & ~versionDigits) == versionTail && major <= 9 && minor <= 9 &&
             (!es || (text[8] | 0x20) == 'r')) {
             versionName version;
             version.valid = true;
@@ -613,6 +592,8 @@ GLEXTENSION_INLINE bool contextRegistry::versionOrName(const snapshot& answers, 
             version.minor = static_cast<int>(minor);
             return reaches(answers.version, version);
         }
+        if (!answers.names.listsVersionShaped())
+            return false;
     }
     return namesHold(answers.names, name);
 }

@@ -40,42 +40,52 @@ public:
 
     // Whether any name is name, ignoring ASCII letter case. The query's bytes are
     // read once, 16 at a time in the hash's chunks, and lowered: they make the hash
-    // and are kept, so that each listed candidate is only read in the same chunks,
-    // lowered and compared whole, and a name in another case costs what the exact
-    // one does. Up to 48 bytes (every name a driver gives) that takes no loop; the
-    // hash is nameHash's.
+    // and are kept with their case bits (lowerWithCaseBits), so that each listed
+    // candidate is only read in the same chunks, ORed with those bits and compared
+    // whole, and a name in another case costs what the exact one does. Up to 48 bytes
+    // (every name a driver gives) that takes no loop; the hash is nameHash's.
     GLEXTENSION_INLINE bool holds(std::string_view name) const
     {
         const char* const text = name.data();
         const std::size_t size = name.size();
         const std::uint64_t start = seed.start ^ size;
         if (size <= 16) {
-            const sixteenBytes bytes = lowerBytes(shortNameBytes(text, size));
-            return probe(finishNameHash(mixPair(start, bytes, seed)), size, [&](const char* listed) {
-                return sameBytes(bytes, lowerBytes(shortNameBytes(listed, size)));
+            const loweredBytes bytes = lowerWithCaseBits(shortNameBytes(text, size));
+            return probe(finishNameHash(mixPair(start, bytes.bytes, seed)), size, [&](const char* listed) {
+                return sameBytes(bytes.bytes, withCaseBits(shortNameBytes(listed, size), bytes.caseBits));
             });
         }
         if (size <= 32) {
-            const sixteenBytes head = loweredChunk(text), tail = loweredChunk(text + size - 16);
-            return probe(finishNameHash(mixPair(mixPair(start, head, seed), tail, seed)), size,
+            const loweredBytes head = lowerWithCaseBits(chunkAt(text)),
+                               tail = lowerWithCaseBits(chunkAt(text + size - 16));
+            return probe(finishNameHash(mixPair(mixPair(start, head.bytes, seed), tail.bytes, seed)), size,
                          [&](const char* listed) {
-                             return sameBytes(head, loweredChunk(listed), tail,
-                                              loweredChunk(listed + size - 16));
+                             return sameBytes(head.bytes, withCaseBits(chunkAt(listed), head.caseBits),
+                                              tail.bytes,
+                                              withCaseBits(chunkAt(listed + size - 16), tail.caseBits));
                          });
         }
         if (size <= 48) {
-            const sixteenBytes head = loweredChunk(text), middle = loweredChunk(text + 16),
-                               tail = loweredChunk(text + size - 16);
-            return probe(
-                finishNameHash(mixPair(mixPair(start, head, seed), tail, seed) ^ mixMiddle(middle, seed)),
-                size, [&](const char* listed) {
-                    return sameBytes(head, loweredChunk(listed), middle, loweredChunk(listed + 16), tail,
-                                     loweredChunk(listed + size - 16));
-                });
+            const loweredBytes head = lowerWithCaseBits(chunkAt(text)),
+                               middle = lowerWithCaseBits(chunkAt(text + 16)),
+                               tail = lowerWithCaseBits(chunkAt(text + size - 16));
+            return probe(finishNameHash(mixPair(mixPair(start, head.bytes, seed), tail.bytes, seed) ^
+                                        mixMiddle(middle.bytes, seed)),
+                         size, [&](const char* listed) {
+                             return sameBytes(head.bytes, withCaseBits(chunkAt(listed), head.caseBits),
+                                              middle.bytes,
+                                              withCaseBits(chunkAt(listed + 16), middle.caseBits), tail.bytes,
+                                              withCaseBits(chunkAt(listed + size - 16), tail.caseBits));
+                         });
         }
         return probe(nameHash(text, size, seed), size,
                      [&](const char* listed) { return sameLoweredChunks(listed, text, size); });
     }
+
+    // Whether any name indexed has a version name's size and first word, in any letter
+    // case (versionShaped): a query of that shape that is no version name can then
+    // only be answered from the names, and else is answered at once.
+    bool listsVersionShaped() const { return versionShapedListed; }
 
     // How many distinct names the index holds.
     std::size_t distinctCount() const
@@ -179,6 +189,7 @@ private:
     std::uint32_t slotMask = 0;
     std::uint32_t tagMask = 0;
     nameSeed seed{0, 1};
+    bool versionShapedListed = false;
 
     mutable registryOnce sortedMade;
     mutable std::vector<std::string_view> sorted;
@@ -190,9 +201,15 @@ template <typename eachName> void nameIndex::index(eachName seen)
     std::size_t nonEmpty = 0;
     for (const nameSpan& name : names)
         nonEmpty += name.size != 0;
+    // With a seed of its own in each process, a name's probe meets as long a run as
+    // chance gives, which a lower load keeps short: each slot further from its own
+    // costs a name about a tenth more. A driver's few hundred names fill at most an
+    // eighth (in at most 16 KB of slots), so that very few sit two or more slots
+    // from their own; more names, as a hostile string gives, at most half.
+    constexpr std::size_t sparseSlots = 4096;
     std::size_t capacity = 16;
-    // At most half full: with a seed of its own in each process, a name's probe
-    // meets as long a run as chance gives, which a lower load keeps short.
+    while (capacity < nonEmpty * 8 && capacity < sparseSlots)
+        capacity *= 2;
     while (capacity < nonEmpty * 2)
         capacity *= 2;
     // The first slots again after the last, so that a probe reads any four in a row.
@@ -209,6 +226,7 @@ template <typename eachName> void nameIndex::index(eachName seen)
             continue;
         const char* const text = block.get() + names[i].offset;
         seen(text, size);
+        versionShapedListed |= versionShaped(text, size);
         const std::uint32_t hash = nameHash(text, size, seed);
         const std::uint32_t tag = hash & tagMask;
         std::uint32_t at = hash & slotMask;

@@ -160,6 +160,32 @@ GLEXTENSION_INLINE sixteenBytes lowerBytes(sixteenBytes bytes)
     return _mm_or_si128(bytes, _mm_and_si128(letters, _mm_set1_epi8(0x20)));
 }
 
+// Sixteen bytes lowered, and the bit that sets a letter's case (0x20) at each of
+// their letters, 0 elsewhere: another name's bytes ORed with those bits are the
+// lowered bytes exactly when that name has each letter in either case and every
+// other byte the same, so that a candidate is matched in any case by an OR and a
+// compare, with nothing of it lowered.
+struct loweredBytes {
+    sixteenBytes bytes;
+    sixteenBytes caseBits;
+};
+
+GLEXTENSION_INLINE loweredBytes lowerWithCaseBits(sixteenBytes bytes)
+{
+    // A letter in either case moved to 0x80-0x99 (its lowered byte, moved), the only
+    // bytes that then compare below -102 as signed.
+    const __m128i moved =
+        _mm_add_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8(static_cast<char>(0x80 - 'a')));
+    const __m128i caseBits =
+        _mm_and_si128(_mm_cmpgt_epi8(_mm_set1_epi8(-128 + 26), moved), _mm_set1_epi8(0x20));
+    return {_mm_or_si128(bytes, caseBits), caseBits};
+}
+
+GLEXTENSION_INLINE sixteenBytes withCaseBits(sixteenBytes bytes, sixteenBytes caseBits)
+{
+    return _mm_or_si128(bytes, caseBits);
+}
+
 GLEXTENSION_INLINE sixteenBytes chunkAt(const char* at)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -205,6 +231,31 @@ using sixteenBytes = wordPair;
 inline sixteenBytes lowerBytes(sixteenBytes bytes)
 {
     return {lowerWord(bytes.a), lowerWord(bytes.b)};
+}
+
+// As lowerWord finds A-Z, the bytes a-z of a lowered word, each as 0x20.
+constexpr std::uint64_t caseBitsOfWord(std::uint64_t lowered)
+{
+    const std::uint64_t low7 = lowered & ~highBits;
+    const std::uint64_t aboveZ = low7 + byteOnes * (0x7f - 'z');
+    const std::uint64_t fromA = low7 + byteOnes * (0x80 - 'a');
+    return (~lowered & (fromA ^ aboveZ) & highBits) >> 2;
+}
+
+struct loweredBytes {
+    sixteenBytes bytes;
+    sixteenBytes caseBits;
+};
+
+inline loweredBytes lowerWithCaseBits(sixteenBytes bytes)
+{
+    const sixteenBytes lowered = lowerBytes(bytes);
+    return {lowered, {caseBitsOfWord(lowered.a), caseBitsOfWord(lowered.b)}};
+}
+
+inline sixteenBytes withCaseBits(sixteenBytes bytes, sixteenBytes caseBits)
+{
+    return {bytes.a | caseBits.a, bytes.b | caseBits.b};
 }
 
 inline sixteenBytes chunkAt(const char* at)
@@ -364,6 +415,39 @@ inline bool sameIgnoringCase(const char* a, const char* b, std::size_t size)
 {
     return sameNames(a, b, size,
                      [](std::uint64_t x, std::uint64_t y) { return x == y || lowerWord(x) == lowerWord(y); });
+}
+
+// --- Version names ----------------------------------------------------------------
+
+// The first word of a version name of each size (14 bytes, "GL_VERSION_<digit>_<digit>";
+// 17, "GL_ES_VERSION_<digit>_<digit>") and the last word of both, "sion_<digit>_<digit>",
+// lowered, with the bit that sets a letter's case (0x20) in each letter's byte: a byte
+// of the name with that bit set is the letter there in either case and no other
+// byte, so one OR and compare match each word in any case. The digits are masked out
+// of the last word and read on their own.
+constexpr std::uint64_t caseBits(std::string_view word)
+{
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        if (word[i] >= 'a' && word[i] <= 'z')
+            bits |= std::uint64_t{0x20} << (8 * i);
+    return bits;
+}
+inline constexpr std::uint64_t versionHead = wordAtCompileTime("gl_versi", 0, 8);
+inline constexpr std::uint64_t versionHeadCase = caseBits("gl_versi");
+inline constexpr std::uint64_t esVersionHead = wordAtCompileTime("gl_es_ve", 0, 8);
+inline constexpr std::uint64_t esVersionHeadCase = caseBits("gl_es_ve");
+inline constexpr std::uint64_t versionDigits = std::uint64_t{0xff} << 40 | std::uint64_t{0xff} << 56;
+inline constexpr std::uint64_t versionTail = wordAtCompileTime("sion_0_0", 0, 8) & ~versionDigits;
+inline constexpr std::uint64_t versionTailCase = caseBits("sion_0_0");
+
+// Whether a name of at least 8 bytes has a version name's size and first word, in any
+// letter case: every version name does, and no name a driver lists.
+GLEXTENSION_INLINE bool versionShaped(const char* text, std::size_t size)
+{
+    const bool es = size == 17;
+    return (size == 14 || es) &&
+           (load64(text) | (es ? esVersionHeadCase : versionHeadCase)) == (es ? esVersionHead : versionHead);
 }
 
 constexpr char lowerAscii(char c)

@@ -740,6 +740,58 @@ TEST_F(registryTest, namesOfAVersionNamesSizeAreNamesUnlessTheyAreVersionNames)
     }
 }
 
+// A query of a version name's size and first word that is no version name is
+// answered without the names unless the context lists a name of that shape: then,
+// from whichever source it came (the GL string, the binding's string, the names by
+// index), that name, and only it, is found in any case, and the version names
+// still answer from the version.
+TEST_F(registryTest, versionShapedNamesAreFoundOnlyWhereListed)
+{
+    const std::vector<std::string> shaped = {"GL_VERSION_4_q",    "gl_version_4_5x",   "GL_VERSION_X_Y",
+                                             "GL_ES_VERSION_3_q", "GL_ES_VEXSION_3_0", "Gl_Es_VeRsIoN_a_b"};
+    struct source {
+        const char* what;
+        std::string listed; // one name of the shape, or none
+        int from;           // 0 the GL string, 1 the binding's string, 2 by index
+    };
+    const source sources[] = {{"none listed", "", 0},
+                              {"14 bytes, GL string", "GL_VERSION_4_q", 0},
+                              {"17 bytes, GL string", "gl_es_version_3_q", 0},
+                              {"14 bytes, binding", "GL_VERSION_X_Y", 1},
+                              {"17 bytes, by index", "GL_ES_VEXSION_3_0", 2}};
+    for (const source& s : sources) {
+        SCOPED_TRACE(s.what);
+        const std::string others = "GL_ARB_sync GL_EXT_texture GL_ARB_robustness";
+        const std::string withListed = s.listed.empty() ? others : others + " " + s.listed;
+        fakeBinding fake = s.from == 2   ? fakeBinding::withIndexedNames({"GL_ARB_sync", s.listed})
+                           : s.from == 1 ? fakeBinding::withAllEntryPoints(others, s.listed)
+                                         : fakeBinding::withAllEntryPoints(withListed);
+        if (s.from != 2)
+            fake.glVersion = "4.5 Fake";
+        const auto registry = access::make(fake);
+        for (const std::string& query : shaped) {
+            const bool expected =
+                !s.listed.empty() && glExtension::toLower(query) == glExtension::toLower(s.listed);
+            std::string swapped = query;
+            for (char& ch : swapped)
+                if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))
+                    ch = static_cast<char>(ch ^ 0x20);
+            for (const std::string& asked : {query, swapped}) {
+                EXPECT_EQ(registry->isSupported(asked), expected) << asked;
+                EXPECT_EQ(registry->isSupported(asked.c_str()), expected) << asked;
+            }
+        }
+        if (!s.listed.empty()) {
+            EXPECT_TRUE(registry->isSupported(s.listed)) << s.listed;
+        }
+        EXPECT_TRUE(registry->isSupported("GL_VERSION_4_5"));
+        EXPECT_TRUE(registry->isSupported("gl_version_3_3"));
+        EXPECT_FALSE(registry->isSupported("GL_VERSION_4_6"));
+        EXPECT_FALSE(registry->isSupported("GL_ES_VERSION_3_0"));
+        EXPECT_TRUE(registry->isSupported("GL_ARB_sync"));
+    }
+}
+
 TEST_F(registryTest, nullNameIsNotSupported)
 {
     const char* const nullName = nullptr;

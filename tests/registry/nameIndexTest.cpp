@@ -134,6 +134,42 @@ TEST(nameIndexTest, findsEveryNameOfEverySizeAndNoneWithOneByteChanged)
                     near[at] = changed;
                     EXPECT_FALSE(index.holds(near)) << sized[n] << " changed at " << at;
                 }
+        // And with the bit that sets a letter's case flipped at each byte: at a letter
+        // the same name in the other case, at '_' another name (DEL).
+        for (const std::string& name : sized)
+            for (std::size_t at = 0; at < name.size(); ++at) {
+                std::string flipped = name;
+                flipped[at] = static_cast<char>(flipped[at] ^ 0x20);
+                const bool letter = (name[at] | 0x20) >= 'a' && (name[at] | 0x20) <= 'z';
+                EXPECT_EQ(index.holds(flipped), letter) << name << " flipped at " << at;
+            }
+    }
+}
+
+// Bytes beside the letters that differ from another byte only in the bit that sets a
+// letter's case ('@' and '`', '[' and '{', '^' and '~', '_' and DEL) are other names,
+// in names of each way a query is read (up to 16, 32 and 48 bytes).
+TEST(nameIndexTest, caseIsIgnoredForLettersOnly)
+{
+    const std::vector<std::string> listed = {"GL_x@y[z^", "GL_{|}~_x@y[z^AbCdEfGh",
+                                             "GL_x@y[z^_GL_x@y[z^_GL_x@y[z^_AbCd"};
+    std::string text;
+    for (const std::string& name : listed)
+        text += name + ' ';
+    nameIndex index;
+    index.gather({}, {text});
+    index.index([](const char*, std::size_t) {});
+    for (const std::string& name : listed) {
+        EXPECT_TRUE(index.holds(glExtension::toLower(name))) << name;
+        EXPECT_TRUE(index.holds(caseSwapped(name))) << name;
+        for (std::size_t at = 0; at < name.size(); ++at) {
+            const char c = name[at];
+            if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
+                continue;
+            std::string other = name;
+            other[at] = static_cast<char>(c ^ 0x20);
+            EXPECT_FALSE(index.holds(other)) << name << " at " << at;
+        }
     }
 }
 

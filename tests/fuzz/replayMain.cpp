@@ -1,9 +1,12 @@
 // Replays the fuzz target without libFuzzer, so that any compiler's build checks the
 // registry against the model: every file of the given corpus directories, then a
-// fixed series of random edits of them.
+// fixed series of random edits of them (20000, or the number --edits=N gives).
+//   registryFuzzReplay [--edits=N] corpus-dir-or-file...
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,7 +39,18 @@ std::uint8_t editByte(std::mt19937& random)
 int main(int argc, char** argv)
 {
     std::vector<input> corpus;
+    int edits = 20000;
     for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--edits=", 8) == 0) {
+            char* end = nullptr;
+            const long count = std::strtol(argv[i] + 8, &end, 10);
+            if (end == argv[i] + 8 || *end != '\0' || count < 0 || count > 100000000) {
+                std::fprintf(stderr, "%s: not a number of edits\n", argv[i]);
+                return 2;
+            }
+            edits = static_cast<int>(count);
+            continue;
+        }
         const std::filesystem::path path(argv[i]);
         if (!std::filesystem::is_directory(path)) {
             corpus.push_back(readFile(path));
@@ -51,7 +65,7 @@ int main(int argc, char** argv)
             corpus.push_back(readFile(file));
     }
     if (corpus.empty()) {
-        std::fprintf(stderr, "usage: %s corpus-dir-or-file...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--edits=N] corpus-dir-or-file...\n", argv[0]);
         return 2;
     }
 
@@ -60,7 +74,6 @@ int main(int argc, char** argv)
 
     // Fixed seed: the same inputs on every run, so a failure can be replayed.
     std::mt19937 random(20240601);
-    const int edits = 20000;
     for (int i = 0; i < edits; ++i) {
         input data = corpus[random() % corpus.size()];
         for (int n = 1 + static_cast<int>(random() % 8); n > 0; --n) {

@@ -89,6 +89,16 @@ std::string caseSwapped(std::string name)
     return name;
 }
 
+// Indexes names listed as one space-separated string.
+void indexNames(nameIndex& index, const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += name + ' ';
+    index.gather({}, {text});
+    index.index([](const char*, std::size_t) {});
+}
+
 } // namespace
 
 TEST(nameIndexTest, findsEveryNameOfEverySizeAndNoneWithOneByteChanged)
@@ -110,12 +120,8 @@ TEST(nameIndexTest, findsEveryNameOfEverySizeAndNoneWithOneByteChanged)
         std::vector<std::string> listed = sized;
         for (int i = 0; listed.size() < 2048; ++i)
             listed.push_back("GL_MADE_up_" + std::to_string(set) + "_" + std::to_string(i * 7919));
-        std::string text;
-        for (const std::string& name : listed)
-            text += name + ' ';
         nameIndex index;
-        index.gather({}, {text});
-        index.index([](const char*, std::size_t) {});
+        indexNames(index, listed);
         ASSERT_EQ(index.distinctCount(), listed.size());
         for (const std::string& name : listed) {
             ASSERT_TRUE(index.holds(name)) << name;
@@ -153,12 +159,8 @@ TEST(nameIndexTest, caseIsIgnoredForLettersOnly)
 {
     const std::vector<std::string> listed = {"GL_x@y[z^", "GL_{|}~_x@y[z^AbCdEfGh",
                                              "GL_x@y[z^_GL_x@y[z^_GL_x@y[z^_AbCd"};
-    std::string text;
-    for (const std::string& name : listed)
-        text += name + ' ';
     nameIndex index;
-    index.gather({}, {text});
-    index.index([](const char*, std::size_t) {});
+    indexNames(index, listed);
     for (const std::string& name : listed) {
         EXPECT_TRUE(index.holds(glExtension::toLower(name))) << name;
         EXPECT_TRUE(index.holds(caseSwapped(name))) << name;

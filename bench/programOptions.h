@@ -16,7 +16,7 @@ struct programOptions {
     // --pairs=N, the alternating pairs to time (0: none), or byDefault.
     int pairs(int byDefault) const { return number("pairs", byDefault, 0); }
 
-    // --name=N, at least least, or byDefault when not given.
+    // --name=N, raised to least where it is below, or byDefault when not given.
     int number(const std::string& name, int byDefault, int least) const
     {
         const std::string given = value(name);

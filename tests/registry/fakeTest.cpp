@@ -78,6 +78,15 @@ std::string join(const std::vector<std::string>& parts)
     return joined;
 }
 
+// Every letter of name in the other case.
+std::string caseSwapped(std::string name)
+{
+    for (char& c : name)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            c = static_cast<char>(c ^ 0x20);
+    return name;
+}
+
 // --- Gathering ------------------------------------------------------------------
 
 struct gatherCase {
@@ -399,14 +408,6 @@ struct hostileString {
     std::vector<std::string> rows;   // rows that load, each once
 };
 
-std::string spaced(const std::vector<std::string>& parts)
-{
-    std::string text;
-    for (const std::string& name : parts)
-        text += (text.empty() ? "" : " ") + name;
-    return text;
-}
-
 // "GL_" and 16 bytes, each '_' or DEL by a bit of n.
 std::string underscoreOrDel(std::uint32_t n)
 {
@@ -432,7 +433,7 @@ std::vector<hostileString> hostileStrings()
         for (std::uint32_t n = 0; n < 65536; n += 2)
             made.push_back(underscoreOrDel(n));
         cases.push_back({"names differing only in '_' against DEL",
-                         spaced(made) + " GL_ARB_sync",
+                         join(made) + " GL_ARB_sync",
                          {underscoreOrDel(0), underscoreOrDel(2), underscoreOrDel(65534), "GL_ARB_SYNC"},
                          {underscoreOrDel(1), underscoreOrDel(3), underscoreOrDel(65535),
                           "GL_" + std::string(16, '\x5f' ^ 0x20)},
@@ -440,7 +441,7 @@ std::vector<hostileString> hostileStrings()
                          {"GL_ARB_sync"}});
     }
     cases.push_back({"one name 20000 times",
-                     spaced(std::vector<std::string>(20000, "GL_ARB_direct_state_access")),
+                     join(std::vector<std::string>(20000, "GL_ARB_direct_state_access")),
                      {"GL_ARB_direct_state_access", "gl_arb_direct_state_access"},
                      {"GL_ARB_direct_state_acces", "GL_ARB_direct_state_accesss"},
                      20000,
@@ -460,7 +461,7 @@ std::vector<hostileString> hostileStrings()
             made.push_back(name);
         }
         cases.push_back({"one name in 4096 letter cases",
-                         spaced(made),
+                         join(made),
                          {row, "gl_arb_vertex_buffer_object"},
                          {"GL_ARB_vertex_buffer_objec\x7f", "GL_ARB_vertex_buffer_objects"},
                          4096,
@@ -483,7 +484,7 @@ std::vector<hostileString> hostileStrings()
         std::string other = made[11];
         other[15] = static_cast<char>(other[15] ^ '\x80');
         cases.push_back({"words differing in their top bits",
-                         spaced(made),
+                         join(made),
                          {made[10], made[11], made[4095]},
                          {unlisted, other},
                          4096,
@@ -720,11 +721,7 @@ TEST_F(registryTest, namesOfAVersionNamesSizeAreNamesUnlessTheyAreVersionNames)
         fake.glVersion = c.glVersion;
         const auto registry = access::make(fake);
         const auto inEveryCase = [](const std::string& name) {
-            std::string swapped = name;
-            for (char& ch : swapped)
-                if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))
-                    ch = static_cast<char>(ch ^ 0x20);
-            return std::vector<std::string>{name, glExtension::toLower(name), swapped};
+            return std::vector<std::string>{name, glExtension::toLower(name), caseSwapped(name)};
         };
         for (const std::string& name : listed)
             for (const std::string& query : inEveryCase(name)) {
@@ -772,11 +769,7 @@ TEST_F(registryTest, versionShapedNamesAreFoundOnlyWhereListed)
         for (const std::string& query : shaped) {
             const bool expected =
                 !s.listed.empty() && glExtension::toLower(query) == glExtension::toLower(s.listed);
-            std::string swapped = query;
-            for (char& ch : swapped)
-                if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))
-                    ch = static_cast<char>(ch ^ 0x20);
-            for (const std::string& asked : {query, swapped}) {
+            for (const std::string& asked : {query, caseSwapped(query)}) {
                 EXPECT_EQ(registry->isSupported(asked), expected) << asked;
                 EXPECT_EQ(registry->isSupported(asked.c_str()), expected) << asked;
             }

@@ -175,10 +175,20 @@ contextRegistry::snapshot::~snapshot() = default;
 
 namespace {
 
+// A lookup made before the rows load, whose answer the rows take rather than ask
+// again; none where pointer is pointerCount.
+struct earlierLookup {
+    std::size_t pointer = pointerCount;
+    procAddress address = nullptr;
+};
+
+inline constexpr std::size_t getStringiPointer = pointerNamed("glGetStringi");
+
 // Appends the names glGetStringi gives, skipping null ones. False when the context
-// has none to give (older than GL 3.0 or ES 3.0, or no glGetStringi).
+// has none to give (older than GL 3.0 or ES 3.0, or no glGetStringi). Where it looked
+// glGetStringi up, getStringiLookup holds the answer.
 bool gatherIndexedNames(const contextBinding& binding, const glExtensionVersion& version,
-                        std::vector<std::string_view>& names)
+                        std::vector<std::string_view>& names, earlierLookup& getStringiLookup)
 {
     // Asking an older context for GL_NUM_EXTENSIONS would only raise GL_INVALID_ENUM.
     if (version.major < 3)
@@ -186,7 +196,9 @@ bool gatherIndexedNames(const contextBinding& binding, const glExtensionVersion&
     const int count = binding.glInteger(GL_NUM_EXTENSIONS);
     if (count <= 0)
         return false;
-    const auto getStringi = reinterpret_cast<PFNGLGETSTRINGIPROC>(binding.getProcAddress("glGetStringi"));
+    const procAddress found = binding.getProcAddress("glGetStringi");
+    getStringiLookup = {getStringiPointer, found};
+    const auto getStringi = reinterpret_cast<PFNGLGETSTRINGIPROC>(found);
     if (!getStringi)
         return false;
     names.reserve(static_cast<std::size_t>(count));
@@ -233,8 +245,9 @@ const allNames* namesForThisBuild()
 // points already hold.
 class buildLookups {
 public:
-    buildLookups(const contextBinding& from, storedAnswers& loaded, const allNames* decoded)
-        : binding(from), into(loaded), names(decoded)
+    buildLookups(const contextBinding& from, storedAnswers& loaded, const allNames* decoded,
+                 earlierLookup madeBefore)
+        : binding(from), into(loaded), names(decoded), earlier(madeBefore)
     {
     }
 
@@ -297,6 +310,7 @@ private:
     const contextBinding& binding;
     storedAnswers& into;
     const allNames* names; // null: each name decoded just before its lookup
+    const earlierLookup earlier;
     std::size_t nextPointer = pointerCount;
     const std::uint8_t* nextCode = nullptr;
     pointerSet asked;
@@ -313,6 +327,8 @@ procAddress
 buildLookups::ask(std::uint16_t pointer)
 {
     asked.set(pointer);
+    if (pointer == earlier.pointer) // glGetStringi, when gathering the names asked it
+        return earlier.address;
     if (names)
         return binding.getProcAddress(names->pointer(pointer));
     // A row's commands mostly have pointers one after another, whose names follow each
@@ -472,14 +488,16 @@ const contextRegistry::snapshot* contextRegistry::buildFrom(const contextBinding
     // not answer for this context (Wine's opengl32 gives every context the names of a
     // compatibility one). Any other context: the string, or by index where it is null.
     bool gathered;
+    earlierLookup getStringiLookup;
     {
         // Released before the lookups, whose own allocations in the driver then reuse
         // its memory.
         std::vector<std::string_view> each;
-        bool byIndex = fresh->version.core && gatherIndexedNames(*binding, fresh->version, each);
+        bool byIndex =
+            fresh->version.core && gatherIndexedNames(*binding, fresh->version, each, getStringiLookup);
         const char* glNames = byIndex ? nullptr : binding->glString(GL_EXTENSIONS);
         if (!glNames && !byIndex && !fresh->version.core)
-            byIndex = gatherIndexedNames(*binding, fresh->version, each);
+            byIndex = gatherIndexedNames(*binding, fresh->version, each, getStringiLookup);
         gathered = glNames || byIndex;
         if (gathered) {
             // The binding's names follow the driver's, split as its string is.
@@ -503,7 +521,7 @@ const contextRegistry::snapshot* contextRegistry::buildFrom(const contextBinding
     // Version rows first, oldest first; then each listed extension row in the order
     // of its name, once however often it is listed.
     {
-        buildLookups lookedUp(*binding, fresh->answers, decoded);
+        buildLookups lookedUp(*binding, fresh->answers, decoded, getStringiLookup);
         for (std::uint16_t r : versionRows)
             if (reaches(fresh->version, knownRows[r].version()))
                 loadRow(knownRows[r], fresh->version, lookedUp);

@@ -108,6 +108,16 @@ constexpr std::size_t textLength(const char* text, std::size_t at)
     return length;
 }
 
+// The index of the command's pointer, or pointerCount where no row holds it.
+constexpr std::size_t pointerNamed(std::string_view command)
+{
+    std::size_t pointer = 0;
+    for (std::size_t at = 0; at + 1 < sizeof pointerText; at += textLength(pointerText, at) + 1, ++pointer)
+        if (std::string_view(pointerText + at, textLength(pointerText, at)) == command)
+            return pointer;
+    return pointerCount;
+}
+
 // Where each entry's row name begins in entryText (compile time only).
 inline constexpr auto entryRowAt = [] {
     plainArray<std::uint32_t, entryCount> at{};

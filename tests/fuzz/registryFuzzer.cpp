@@ -241,8 +241,13 @@ void modelLoad(const names& list, const fuzzBinding& fake, names& lookups, std::
 {
     if (!fake.glVersion)
         return;
-    const modelBuild build =
-        ::modelLoad(list, fake.version, [&fake](const std::string& name) { return fake.answerFor(name); });
+    // Loading takes the answer of the gathering's glGetStringi lookup, asking it no
+    // more; the getter is the binding's own lookup.
+    names askedBefore;
+    if (std::find(lookups.begin(), lookups.end(), "glGetStringi") != lookups.end())
+        askedBefore.push_back("glGetStringi");
+    const modelBuild build = ::modelLoad(
+        list, fake.version, [&fake](const std::string& name) { return fake.answerFor(name); }, askedBefore);
     lookups.insert(lookups.end(), build.lookups.begin(), build.lookups.end());
     for (std::size_t i = 0; i < pointers.size(); ++i)
         if (build.pointers[i])

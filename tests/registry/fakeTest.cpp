@@ -59,13 +59,16 @@ void expectEveryPointerNull()
         EXPECT_EQ(entry.pointer(), nullptr) << entry.name;
 }
 
-// The getter, then what loading looks up for these listed names on the fake's context.
-names lookupsOf(const fakeBinding& fake, const std::vector<std::string>& extensions)
+// What gathering the names looked up, the getter, then what loading looks up for
+// these listed names on the fake's context (never a name gathering asked already).
+names lookupsOf(const fakeBinding& fake, const std::vector<std::string>& extensions,
+                const names& gathering = {})
 {
-    names expected = {getterName};
-    const names loading = loadLookups(extensions, fake.context(), [&fake](const std::string& name) {
-        return fake.addressFor(name) != nullptr;
-    });
+    names expected = gathering;
+    expected.push_back(getterName);
+    const names loading = loadLookups(
+        extensions, fake.context(),
+        [&fake](const std::string& name) { return fake.addressFor(name) != nullptr; }, gathering);
     expected.insert(expected.end(), loading.begin(), loading.end());
     return expected;
 }
@@ -166,7 +169,9 @@ TEST_F(registryTest, nullGlStringWithNoIndexedNamesGathersNothingAndAsksNothingE
         EXPECT_EQ(c.fake.bindingStringCalls, 0);
         // The version rows load all the same: the version is known without names.
         names lookups = c.lookups;
-        const names versionLookups = loadLookups({}, c.fake.context());
+        const names versionLookups = loadLookups(
+            {}, c.fake.context(),
+            [&c](const std::string& name) { return c.fake.addressFor(name) != nullptr; }, c.lookups);
         lookups.insert(lookups.end(), versionLookups.begin(), versionLookups.end());
         EXPECT_EQ(c.fake.lookups, lookups);
         EXPECT_EQ(pwglGetExtensionsStringARB, nullptr);
@@ -208,9 +213,7 @@ TEST_F(registryTest, nullGlStringGathersByIndex)
             everyIndex[i] = static_cast<GLuint>(i);
         EXPECT_EQ(fake.getStringiCalls, everyIndex);
         EXPECT_EQ(fake.bindingStringCalls, 1);
-        names lookups = lookupsOf(fake, {});
-        lookups.insert(lookups.begin(), "glGetStringi");
-        EXPECT_EQ(fake.lookups, lookups);
+        EXPECT_EQ(fake.lookups, lookupsOf(fake, {}, {"glGetStringi"}));
     }
 }
 
@@ -254,11 +257,9 @@ TEST_F(registryTest, indexedNamesLoadTheirRowsAndAnswerQueries)
         {"GL_ARB_vertex_buffer_object", "GL_other", "GL_ARB_sync"}, "WGL_EXT_swap_control");
     const auto registry = access::make(fake);
 
-    names expected = {"glGetStringi"};
-    const names rows =
-        lookupsOf(fake, {"GL_ARB_sync", "GL_ARB_vertex_buffer_object", "WGL_EXT_swap_control"});
-    expected.insert(expected.end(), rows.begin(), rows.end());
-    EXPECT_EQ(fake.lookups, expected);
+    EXPECT_EQ(fake.lookups,
+              lookupsOf(fake, {"GL_ARB_sync", "GL_ARB_vertex_buffer_object", "WGL_EXT_swap_control"},
+                        {"glGetStringi"}));
     expectOnlyRowsLoaded(fake, {"GL_ARB_sync", "GL_ARB_vertex_buffer_object", "WGL_EXT_swap_control"});
     EXPECT_TRUE(registry->isSupported("gl_arb_vertex_buffer_object"));
     EXPECT_TRUE(registry->isSupported("WGL_EXT_SWAP_CONTROL"));

@@ -45,24 +45,29 @@ struct contextCase {
     const char* glVersion;
     bool core;
     std::size_t sharedAtLeast; // names that two loaded rows hold
+    bool byIndex = false;      // the names given one by one: glGetStringi is asked to gather them
 };
 
 // Every extension row of the table listed (one of them twice), on contexts that
 // reach every version of their API: the rows share hundreds of names (a version and
-// the extensions it took in), and each is asked for once.
+// the extensions it took in), and each is asked for once: glGetStringi too, which
+// gathering the names by index asks before the rows load.
 TEST_F(lookupTest, everyNameIsLookedUpOnceWhicheverRowsHoldIt)
 {
     // ES 1 has no version rows: its functions are the library's own exports.
     const contextCase cases[] = {{"compatibility 4.6", "4.6 Fake", false, 100},
                                  {"core 4.6", "4.6 (Core Profile) Fake", true, 100},
+                                 {"core 4.6, names by index", "4.6 (Core Profile) Fake", true, 100, true},
                                  {"ES 3.2", "OpenGL ES 3.2 Fake", false, 100},
                                  {"ES 1.1", "OpenGL ES-CM 1.1 Fake", false, 0}};
     const names rows = tableExtensions();
-    const std::string listed = joined(rows) + " GL_ARB_multitexture";
+    names listedNames = rows;
+    listedNames.push_back("GL_ARB_multitexture");
     for (const contextCase& c : cases) {
         SCOPED_TRACE(c.label);
         resetEntryPoints();
-        fakeBinding fake = fakeBinding::withAllEntryPoints(listed);
+        fakeBinding fake = c.byIndex ? fakeBinding::withIndexedNames({listedNames.begin(), listedNames.end()})
+                                     : fakeBinding::withAllEntryPoints(joined(listedNames));
         fake.glVersion = c.glVersion;
         fake.coreProfile = c.core;
         const auto registry = access::make(fake);

@@ -271,9 +271,10 @@ inline tableAddress answerWithAlias(const std::string& name, const answerOf& ans
 // listed extension rows in list order, each once however often it is listed, each
 // row's entries of the context's API; every name looked up once however many rows
 // hold it, and a name's alias after it where its own name finds nothing, whose
-// answer its pointer then takes.
+// answer its pointer then takes. Names in askedBefore were looked up before the
+// rows load (by gathering the names): loading takes their answers, asking none again.
 inline modelBuild modelLoad(const std::vector<std::string>& listed, const glExtensionVersion& context,
-                            const answerOf& answer)
+                            const answerOf& answer, const std::vector<std::string>& askedBefore = {})
 {
     static const std::unordered_map<std::string, const tableRun*> extensionRuns = [] {
         std::unordered_map<std::string, const tableRun*> runs;
@@ -286,6 +287,9 @@ inline modelBuild modelLoad(const std::vector<std::string>& listed, const glExte
     build.pointers.resize(knownEntryPoints.size());
     std::vector<bool> asked(knownEntryPoints.size(), false);
     std::set<std::string> askedElsewhere; // names of no entry: an alias may be one
+    for (const std::string& name : askedBefore)
+        if (const auto first = firstEntryOf.find(name); first != firstEntryOf.end())
+            asked[first->second] = true;
     const auto ask = [&](const std::string& name) {
         const auto first = firstEntryOf.find(name);
         const bool fresh =
@@ -321,14 +325,17 @@ inline modelBuild modelLoad(const std::vector<std::string>& listed, const glExte
 using knowsName = std::function<bool(const std::string&)>;
 
 // What a build looks up on a context of this version that lists these names, from a
-// binding that answers the names knows says (modelLoad's lookups).
+// binding that answers the names knows says, after the names in askedBefore
+// (modelLoad's lookups).
 inline std::vector<std::string> loadLookups(
     const std::vector<std::string>& listed, const glExtensionVersion& context,
-    const knowsName& knows = [](const std::string&) { return true; })
+    const knowsName& knows = [](const std::string&) { return true; },
+    const std::vector<std::string>& askedBefore = {})
 {
     const auto someAddress = reinterpret_cast<tableAddress>(std::uintptr_t{1});
-    return modelLoad(listed, context,
-                     [&](const std::string& name) { return knows(name) ? someAddress : nullptr; })
+    return modelLoad(
+               listed, context, [&](const std::string& name) { return knows(name) ? someAddress : nullptr; },
+               askedBefore)
         .lookups;
 }
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,6 +12,7 @@
 
 #include "contextChecks.h"
 #include "glExtension.h"
+#include "letterCase.h"
 #include "startLine.h"
 
 namespace {
@@ -20,14 +20,6 @@ namespace {
 using names = std::vector<std::string>;
 
 constexpr std::size_t threadCount = 8;
-
-std::string caseSwapped(std::string name)
-{
-    for (char& c : name)
-        if (std::isalpha(static_cast<unsigned char>(c)))
-            c = static_cast<char>(c ^ 0x20);
-    return name;
-}
 
 // What a thread expects of the registry of the context current on it.
 struct expectedAnswers {

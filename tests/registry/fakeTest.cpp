@@ -21,6 +21,7 @@
 #endif
 
 #include "fakeBinding.h"
+#include "letterCase.h"
 #include "startLine.h"
 #include "versionFacts.h"
 
@@ -79,15 +80,6 @@ std::string join(const std::vector<std::string>& parts)
     for (const std::string& part : parts)
         joined += (joined.empty() ? "" : " ") + part;
     return joined;
-}
-
-// Every letter of name in the other case.
-std::string caseSwapped(std::string name)
-{
-    for (char& c : name)
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-            c = static_cast<char>(c ^ 0x20);
-    return name;
 }
 
 // --- Gathering ------------------------------------------------------------------

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "letterCase.h"
+
 using glExtensionInternal::nameIndex;
 
 namespace {
@@ -79,15 +81,6 @@ TEST(nameIndexTest, findsNamesIgnoringTheCaseOfLettersOnly)
 }
 
 namespace {
-
-// Every letter in the other case.
-std::string caseSwapped(std::string name)
-{
-    for (char& c : name)
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-            c = static_cast<char>(c ^ 0x20);
-    return name;
-}
 
 // Indexes names listed as one space-separated string.
 void indexNames(nameIndex& index, const std::vector<std::string>& names)

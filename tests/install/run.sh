@@ -343,7 +343,7 @@ names)
 glExtension|1|found
 glExtension|1.0|found
 glExtension|1.1|found
-glExtension|1.2.2 EXACT|found
+glExtension|1.2.3 EXACT|found
 glExtension|1.1.0 EXACT|not found
 glExtension|0.9|not found
 glExtension|2|not found

@@ -108,16 +108,6 @@ constexpr std::size_t textLength(const char* text, std::size_t at)
     return length;
 }
 
-// The index of the command's pointer, or pointerCount where no row holds it.
-constexpr std::size_t pointerNamed(std::string_view command)
-{
-    std::size_t pointer = 0;
-    for (std::size_t at = 0; at + 1 < sizeof pointerText; at += textLength(pointerText, at) + 1, ++pointer)
-        if (std::string_view(pointerText + at, textLength(pointerText, at)) == command)
-            return pointer;
-    return pointerCount;
-}
-
 // Where each entry's row name begins in entryText (compile time only).
 inline constexpr auto entryRowAt = [] {
     plainArray<std::uint32_t, entryCount> at{};
@@ -591,6 +581,18 @@ inline std::uint16_t pointerNameCodes(std::size_t pointer)
 inline decodedName pointerName(std::size_t pointer)
 {
     return decodedName(pointerNameCodes(pointer));
+}
+
+// The index of the command's pointer, or pointerCount where no row holds it (compile
+// time only).
+constexpr std::size_t pointerNamed(std::string_view command)
+{
+    using nameCoding::nameText, nameCoding::nameTextAt;
+    for (std::size_t pointer = 0; pointer < pointerCount; ++pointer)
+        if (std::string_view(nameText.of + nameTextAt.of[pointer],
+                             nameTextAt.of[pointer + 1] - nameTextAt.of[pointer] - 1) == command)
+            return pointer;
+    return pointerCount;
 }
 
 // Every name decoded, side by side in the order of the codes (the pointers', then
